@@ -1,0 +1,35 @@
+# make run   installs the Debian packages if missing, builds, starts the application
+# make test  the same set-up, then the whole test suite
+BUILD_DIR ?= build
+BUILD_TYPE ?= RelWithDebInfo
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure build run test bench sanitize clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	@test -x $(BUILD_DIR)/bin/quillomar-kinetta || { echo "the application is not built yet"; exit 1; }
+	@$(BUILD_DIR)/bin/quillomar-kinetta
+
+test: build
+	@cd $(BUILD_DIR) && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@bash bench/run.sh all
+
+sanitize:
+	@$(MAKE) test BUILD_DIR=build-asan CMAKE_FLAGS=-DQK_SANITIZE=ON BUILD_TYPE=Debug
+
+clean:
+	@rm -rf $(BUILD_DIR)
