@@ -13,10 +13,20 @@ function(qk_add_gtest name)
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
   target_link_libraries(${name} PRIVATE ${T_LIBS} qk_testsupport GTest::gtest GTest::gtest_main)
+  # Tests read the shipped data and run the helper programs from the build tree.
+  foreach(dep qk_resources qk_helpers)
+    if(TARGET ${dep})
+      add_dependencies(${name} ${dep})
+    endif()
+  endforeach()
+  # The environment goes through `env` as the test launcher: CMake 3.25 cuts a list value given
+  # in gtest_discover_tests' PROPERTIES down to its first entry.
+  set(launcher /usr/bin/env QK_RESOURCES_DIR=${QK_SHARE_DIR} QK_HELPERS_DIR=${QK_LIBEXEC_DIR}
+    QK_FIXTURE_DIR=${CMAKE_BINARY_DIR}/test-fixtures QT_QPA_PLATFORM=offscreen
+    SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy ${T_ENVIRONMENT})
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${launcher}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      TIMEOUT ${T_TIMEOUT}
-      ENVIRONMENT "QK_RESOURCES_DIR=${QK_SHARE_DIR};QK_HELPERS_DIR=${QK_LIBEXEC_DIR};QK_FIXTURE_DIR=${CMAKE_BINARY_DIR}/test-fixtures;QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;SDL_VIDEODRIVER=dummy;${T_ENVIRONMENT}")
+    PROPERTIES TIMEOUT ${T_TIMEOUT})
 endfunction()

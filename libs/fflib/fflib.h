@@ -39,6 +39,7 @@ typedef struct MediaInfo {
 
 /* Stream kinds follow FFmpeg's media types; an attached cover picture is not a video stream. */
 enum {
+    kStreamTypeUnknown = -1,
     kStreamTypeVideo = 0,
     kStreamTypeAudio = 1,
     kStreamTypeData = 2,
@@ -81,7 +82,8 @@ typedef struct StreamInfo {
 
 /* Progress and error report of a running job, called on the job's thread. `secondsDone` is the
  * output time reached. A non-zero `errorFlag` means `message` is an error text for the user;
- * the job then ends. Return 0 to go on. */
+ * the job then ends. Return 0 to go on; any other value stops the job as a stop request does.
+ * While a progress call runs, the encoder is held still, so a caller pauses a job by blocking. */
 typedef int (*ConvertProgressCallback)(int unused0, int unused1, int errorFlag,
                                        const char* message, void* callerObj, double secondsDone);
 

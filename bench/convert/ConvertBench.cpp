@@ -1,0 +1,148 @@
+// qk_bench_convert SOURCE WORKDIR ROUNDS
+// Converts SOURCE to H.264/AAC MP4 ROUNDS times through FFMpeg_StartConvert and ROUNDS times
+// through the ffmpeg program directly, alternating which goes first, and prints the wall-clock
+// ratio ours/ffmpeg (median of the rounds) as the last line.
+#include "ConvertJob.h"
+#include "fflib.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Four encoder threads: the ratio then depends less on how busy the other cores are.
+const std::vector<std::string> kEncodeOptions = {
+    "-vcodec", "libx264", "-preset", "veryfast", "-threads", "4", "-acodec", "aac", "-y"};
+
+int failures = 0;
+
+struct Timing {
+    double wallSeconds = 0.0;
+    double cpuSeconds = 0.0; // of the finished child processes
+};
+
+double childrenCpuSeconds() {
+    rusage usage = {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+template <typename Run> Timing measure(Run&& run) {
+    const double cpuBefore = childrenCpuSeconds();
+    const auto start = Clock::now();
+    run();
+    return {std::chrono::duration<double>(Clock::now() - start).count(),
+            childrenCpuSeconds() - cpuBefore};
+}
+
+std::vector<std::string> jobWords(const std::string& program, const std::string& source,
+                                  const std::string& output) {
+    std::vector<std::string> words = {program, "-i", source};
+    words.insert(words.end(), kEncodeOptions.begin(), kEncodeOptions.end());
+    words.push_back(output);
+    return words;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& words) {
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    return argv;
+}
+
+int countErrors(int, int, int errorFlag, const char* message, void*, double) {
+    if (errorFlag) {
+        std::fprintf(stderr, "job failed: %s\n", message);
+        ++failures;
+    }
+    return 0;
+}
+
+Timing timeOurs(const std::string& source, const std::string& output) {
+    std::vector<std::string> words = jobWords("ffmain", source, output);
+    std::vector<char*> argv = pointers(words);
+    return measure(
+        [&] { FFMpeg_StartConvert(int(argv.size()), argv.data(), countErrors, nullptr); });
+}
+
+void runDirectly(std::vector<char*>& argv) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int devNull = open("/dev/null", O_RDWR);
+        dup2(devNull, STDIN_FILENO);
+        dup2(devNull, STDOUT_FILENO);
+        dup2(devNull, STDERR_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "ffmpeg failed\n");
+        ++failures;
+    }
+}
+
+Timing timeFfmpeg(const std::string& source, const std::string& output) {
+    std::vector<std::string> words = jobWords(fflib::ffmpegProgram(), source, output);
+    words.insert(words.begin() + 1, "-nostdin");
+    std::vector<char*> argv = pointers(words);
+    argv.push_back(nullptr);
+    return measure([&] { runDirectly(argv); });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s SOURCE WORKDIR ROUNDS\n", argv[0]);
+        return 2;
+    }
+    const std::string source = argv[1];
+    const std::string dir = argv[2];
+    const int rounds = std::atoi(argv[3]);
+    Timing ours, theirs;
+    std::vector<double> wallRatios;
+    for (int round = 0; round < rounds; ++round) {
+        Timing oursRound, theirRound;
+        if (round % 2 == 0) {
+            oursRound = timeOurs(source, dir + "/ours.mp4");
+            theirRound = timeFfmpeg(source, dir + "/ffmpeg.mp4");
+        } else {
+            theirRound = timeFfmpeg(source, dir + "/ffmpeg.mp4");
+            oursRound = timeOurs(source, dir + "/ours.mp4");
+        }
+        std::printf("round %d: ours %.3f s (cpu %.2f s), ffmpeg %.3f s (cpu %.2f s)\n", round + 1,
+                    oursRound.wallSeconds, oursRound.cpuSeconds, theirRound.wallSeconds,
+                    theirRound.cpuSeconds);
+        if (theirRound.wallSeconds > 0.0)
+            wallRatios.push_back(oursRound.wallSeconds / theirRound.wallSeconds);
+        ours.wallSeconds += oursRound.wallSeconds;
+        ours.cpuSeconds += oursRound.cpuSeconds;
+        theirs.wallSeconds += theirRound.wallSeconds;
+        theirs.cpuSeconds += theirRound.cpuSeconds;
+    }
+    if (failures > 0 || wallRatios.empty() || theirs.cpuSeconds <= 0.0)
+        return 1;
+    // The median of the paired rounds: a neighbour's burst of work spoils one pair, not the result.
+    std::sort(wallRatios.begin(), wallRatios.end());
+    const size_t middle = wallRatios.size() / 2;
+    const double median = wallRatios.size() % 2
+                              ? wallRatios[middle]
+                              : (wallRatios[middle - 1] + wallRatios[middle]) / 2.0;
+    std::printf("total wall ratio: %.3f, cpu ratio: %.3f\n", ours.wallSeconds / theirs.wallSeconds,
+                ours.cpuSeconds / theirs.cpuSeconds);
+    std::printf("convert overhead: %.3f\n", median);
+    return 0;
+}

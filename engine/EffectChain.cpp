@@ -1,0 +1,101 @@
+#include "EffectChain.h"
+
+#include <cstring>
+
+#include "EffectText.h"
+#include "FilterControlValue.h"
+#include "FilterText.h"
+#include "SubtitleCharset.h"
+#include "fflib.h"
+
+namespace {
+
+constexpr const char* kSubtitleFilter = "subtitles";
+
+int probeSubtitleStreams(const std::string& path) {
+    MediaInfo info{};
+    if (path.empty() || path.size() >= sizeof(info.filename))
+        return 0;
+    std::memcpy(info.filename, path.c_str(), path.size() + 1);
+    StreamInfo* streams = nullptr;
+    const int result = FFMpeg_AVInfo(&info, &streams);
+    FFMpeg_FreeStreamInfo(streams);
+    return result == 0 ? info.subtitle_stream_count : 0;
+}
+
+} // namespace
+
+EffectChain::EffectChain() : EffectChain(probeSubtitleStreams, detectSubtitleCharset) {}
+
+EffectChain::EffectChain(SubtitleStreamCounter countSubtitleStreams, CharsetDetector detectCharset)
+    : countSubtitleStreams_(std::move(countSubtitleStreams)),
+      detectCharset_(std::move(detectCharset)) {}
+
+int EffectChain::updateFiltersConfig() {
+    for (const auto& effect : addedFilters_) {
+        FilterProfile& profile = effect->filter();
+        const auto& controls = effect->controlsArray();
+        for (size_t n = 0; n < profile.parameters.size(); ++n) {
+            FilterParameter& parameter = profile.parameters[n];
+            for (size_t c = 0; c < controls.size(); ++c) {
+                if (!controls[c] || controls[c]->tag() != parameter.ControlTag)
+                    continue;
+                const ControlContext context{profile, controls, c};
+                if (!readControlValue(context, parameter))
+                    return -1;
+            }
+        }
+    }
+    return 0;
+}
+
+std::optional<std::string> EffectChain::getFilterPara(const VideoFilter& filter) const {
+    const FilterProfile& profile = filter.filter();
+    if (profile.FilterName == kSubtitleFilter)
+        return subtitleText(profile);
+    std::string text = effecttext::effectText(profile);
+    if (text.empty())
+        return std::nullopt;
+    return text;
+}
+
+std::optional<std::string> EffectChain::filtersPara() {
+    if (updateFiltersConfig() == -1)
+        return std::nullopt;
+    std::vector<effecttext::ChainPart> parts;
+    for (const auto& effect : addedFilters_) {
+        if (auto text = getFilterPara(*effect))
+            parts.push_back({effect->filter().FilterName, std::move(*text)});
+    }
+    return effecttext::joinChain(parts);
+}
+
+std::string EffectChain::subtitleFileText(const std::string& fileKey,
+                                          const std::string& subtitlePath,
+                                          const CharsetDetector& detectCharset) {
+    std::string text =
+        std::string(kSubtitleFilter) + "=" + fileKey + "=" + filtertext::filterValue(subtitlePath);
+    const std::string charset = detectCharset ? detectCharset(subtitlePath) : std::string();
+    // Without a detected character set the filter's own default applies.
+    if (!charset.empty())
+        text += ":charenc=" + filtertext::filterValue(charset);
+    return text;
+}
+
+std::optional<std::string> EffectChain::subtitleText(const FilterProfile& profile) const {
+    // Parameter 1 is the mode, parameter 2 the subtitle file.
+    const int mode = profile.parameters.empty() ? -1 : profile.parameters[0].CurrentValue.integer;
+    if (mode == 0) {
+        if (sourceFile_.empty() || !countSubtitleStreams_ ||
+            countSubtitleStreams_(sourceFile_) <= 0)
+            return std::nullopt;
+        return std::string(kSubtitleFilter) + "=filename=" + filtertext::filterValue(sourceFile_);
+    }
+    if (mode == 1) {
+        if (profile.parameters.size() < 2 || profile.parameters[1].CurrentValue.text.empty())
+            return std::nullopt;
+        const FilterParameter& file = profile.parameters[1];
+        return subtitleFileText(file.Key, file.CurrentValue.text, detectCharset_);
+    }
+    return std::string(kSubtitleFilter);
+}

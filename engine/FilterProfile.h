@@ -1,0 +1,20 @@
+#pragma once
+// An effect (or the subtitle filter) as described by its definition INI file.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FilterParameter.h"
+
+struct FilterProfile {
+    std::string FilterName; // the filter that opens the effect's text
+    std::string ShowName;
+    int32_t ParameterNumber = 0;
+    std::vector<FilterParameter> parameters; // empty when ParameterNumber is below 1
+};
+
+// Fills `profile` from section `section` of the definition file `iniPath`. Keys the file lacks
+// leave their fields as they were, so a missing file gives an effect without parameters and
+// with an empty filter name.
+void LoadFilterProfile(const std::string& section, FilterProfile& profile,
+                       const std::string& iniPath);

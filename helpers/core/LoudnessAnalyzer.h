@@ -1,0 +1,23 @@
+#pragma once
+// Decodes the best audio stream of a file with the FFmpeg libraries and measures its integrated
+// loudness and sample peak with libebur128.
+#include <cstdint>
+#include <string>
+
+namespace gaincore {
+
+struct LoudnessMeasurement {
+    bool ok = false;
+    std::string error;         // why the measurement failed
+    double integratedLufs = 0; // EBU R 128 integrated loudness
+    double samplePeak = 0;     // largest absolute sample, 1.0 = full scale
+    int streamIndex = -1;      // the measured stream in the container
+    int audioOrdinal = -1;     // its position among the container's audio streams
+    int codecId = 0;           // AVCodecID of the measured stream
+    int64_t bitRate = 0;       // bits per second of the stream (or of the file), 0 when unknown
+    std::string formatName;    // the demuxer's name list, e.g. "mov,mp4,m4a,3gp,3g2,mj2"
+};
+
+LoudnessMeasurement measureLoudness(const std::string& path);
+
+} // namespace gaincore

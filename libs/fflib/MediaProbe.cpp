@@ -1,0 +1,183 @@
+// The in-process prober: FFMpeg_AVInfo and FFMpeg_FreeStreamInfo over libavformat.
+#include "fflib.h"
+
+#include "ProbeStream.h"
+#include "ProjectInput.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct FormatContextCloser {
+    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+};
+using FormatContextPtr = std::unique_ptr<AVFormatContext, FormatContextCloser>;
+
+struct StreamArrayDeleter {
+    void operator()(StreamInfo* streams) const { std::free(streams); }
+};
+using StreamArrayPtr = std::unique_ptr<StreamInfo, StreamArrayDeleter>;
+
+// Reading limits for the stream analysis: enough for every common container to report its
+// codecs, far less than a whole file. The format header alone decides most fields.
+constexpr int64_t kProbeSizeBytes = 2 * 1024 * 1024;
+constexpr int64_t kAnalyzeDurationMicroseconds = 3 * AV_TIME_BASE;
+
+// Everything after `filename` is the probe's result; callers do not clear it first.
+void clearResult(MediaInfo& info) {
+    std::memset(reinterpret_cast<char*>(&info) + sizeof info.filename, 0,
+                sizeof info - sizeof info.filename);
+    info.video_stream_index = -1;
+}
+
+void copyText(char* destination, size_t capacity, const char* text) {
+    std::snprintf(destination, capacity, "%s", text ? text : "");
+}
+
+// Opens a local file only: "file:" keeps a path from being read as another protocol's URL,
+// and the whitelist keeps playlists and references inside the file from reaching further.
+FormatContextPtr openLocalFile(const std::string& path) {
+    AVFormatContext* context = avformat_alloc_context();
+    if (!context)
+        return nullptr;
+    context->probesize = kProbeSizeBytes;
+    context->max_analyze_duration = kAnalyzeDurationMicroseconds;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const std::string url = "file:" + path;
+    const int result = avformat_open_input(&context, url.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (result < 0)
+        return nullptr; // avformat_open_input frees the context on failure
+    return FormatContextPtr(context);
+}
+
+// Text rendered as pictures (ANSI art and its kin): any long text file opens this way, and it
+// is not a video a user means to convert.
+bool isTextArt(AVCodecID codec) {
+    return codec == AV_CODEC_ID_ANSI || codec == AV_CODEC_ID_BINTEXT || codec == AV_CODEC_ID_XBIN ||
+           codec == AV_CODEC_ID_IDF;
+}
+
+// Usable media has sound or a moving picture; a lone subtitle or data track is not.
+bool hasAudioOrVideo(const AVFormatContext* format) {
+    bool found = false;
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const AVStream* stream = format->streams[i];
+        if (isTextArt(stream->codecpar->codec_id))
+            return false;
+        const int type = fflib::probeStreamType(stream);
+        found = found || type == kStreamTypeVideo || type == kStreamTypeAudio;
+    }
+    return found;
+}
+
+int64_t wholeSeconds(int64_t durationMicroseconds) {
+    return durationMicroseconds == AV_NOPTS_VALUE || durationMicroseconds <= 0
+               ? 0
+               : durationMicroseconds / AV_TIME_BASE;
+}
+
+void fillVideoFields(const AVStream* stream, AVFormatContext* format, MediaInfo& info) {
+    const fflib::DisplaySize size = fflib::probeDisplaySize(stream);
+    copyText(info.video_codec, sizeof info.video_codec,
+             avcodec_get_name(stream->codecpar->codec_id));
+    info.width = size.width;
+    info.height = size.height;
+    info.video_framerate = fflib::probeFrameRate(stream);
+    info.aspectratio = fflib::probeDisplayAspect(stream, format);
+    info.video_bitrate = fflib::probeBitRate(stream);
+}
+
+void fillAudioFields(const AVStream* stream, MediaInfo& info) {
+    copyText(info.audio_codec, sizeof info.audio_codec,
+             avcodec_get_name(stream->codecpar->codec_id));
+    info.audio_bitrate = fflib::probeBitRate(stream);
+    info.audio_samplerate = double(std::max(stream->codecpar->sample_rate, 0));
+    info.audio_channels = std::max(stream->codecpar->ch_layout.nb_channels, 0);
+}
+
+// Fills `info` and the stream array from an opened, analysed file. The first video stream
+// that is not a cover picture and the first audio stream give the file's summary fields.
+StreamArrayPtr summarize(AVFormatContext* format, int64_t fileSizeBytes, MediaInfo& info) {
+    const unsigned count = format->nb_streams;
+    StreamArrayPtr streams(static_cast<StreamInfo*>(std::calloc(count, sizeof(StreamInfo))));
+    if (!streams)
+        return nullptr;
+    for (unsigned i = 0; i < count; ++i) {
+        const AVStream* stream = format->streams[i];
+        StreamInfo& entry = streams.get()[i];
+        fflib::describeStream(stream, entry);
+        if (entry.stream_type == kStreamTypeVideo && info.video_stream_index < 0) {
+            info.video_stream_index = int32_t(i);
+            fillVideoFields(stream, format, info);
+        } else if (entry.stream_type == kStreamTypeAudio) {
+            if (info.audio_stream_count == 0)
+                fillAudioFields(stream, info);
+            ++info.audio_stream_count;
+        } else if (entry.stream_type == kStreamTypeSubtitle) {
+            ++info.subtitle_stream_count;
+        }
+    }
+    info.stream_count = int32_t(count);
+    info.filesize = fileSizeBytes;
+    info.duration = wholeSeconds(format->duration);
+    return streams;
+}
+
+int probeMediaFile(const std::string& path, MediaInfo& info, StreamInfo** streams) {
+    struct stat status = {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0)
+        return -1;
+    FormatContextPtr format = openLocalFile(path);
+    if (!format || avformat_find_stream_info(format.get(), nullptr) < 0 ||
+        !hasAudioOrVideo(format.get()))
+        return -1;
+    StreamArrayPtr array = summarize(format.get(), int64_t(status.st_size), info);
+    if (!array) {
+        clearResult(info);
+        return -1;
+    }
+    *streams = array.release();
+    return 0;
+}
+
+} // namespace
+
+extern "C" int FFMpeg_AVInfo(MediaInfo* io, StreamInfo** streams) {
+    if (streams)
+        *streams = nullptr;
+    if (!io || !streams)
+        return -1;
+    clearResult(*io);
+    // A path that does not fit its field is refused rather than cut to another file's name.
+    const size_t pathLength = strnlen(io->filename, sizeof io->filename);
+    if (pathLength == 0 || pathLength == sizeof io->filename)
+        return -1;
+    try {
+        const std::string path(io->filename, pathLength);
+        if (fflib::isProjectPath(path))
+            return fflib::probeProject(io, streams);
+        return probeMediaFile(path, *io, streams);
+    } catch (...) {
+        // Nothing may cross the C interface; a failed allocation is a failed probe.
+        clearResult(*io);
+        return -1;
+    }
+}
+
+extern "C" void FFMpeg_FreeStreamInfo(StreamInfo* streams) {
+    std::free(streams);
+}

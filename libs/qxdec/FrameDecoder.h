@@ -1,0 +1,66 @@
+#pragma once
+// Demuxes and decodes one video stream of a file, frame by frame, with accurate seeking: after
+// seek(t) the next frame is the first one shown at or after t.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+namespace qxdec {
+
+struct FormatContextCloser {
+    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+};
+struct CodecContextDeleter {
+    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+};
+struct PacketDeleter {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+struct FrameDeleter {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+
+class FrameDecoder {
+public:
+    // Results are the kKNY* codes of qxdec.h.
+    // Opens a local file; `videoStream` < 0 picks the first video stream that is not a cover
+    // picture. A file without video opens, and nextFrame() then reports kKNYErrorNoVideo.
+    int open(const std::string& path, int videoStream);
+
+    // The next decoded frame, owned by the decoder and valid until the next call.
+    int nextFrame(const AVFrame*& frame);
+
+    // Positions the stream so that nextFrame() gives the first frame at or after `seconds`
+    // from the start of the stream.
+    int seek(double seconds);
+
+    bool hasVideo() const { return m_codec != nullptr; }
+    AVFormatContext* format() const { return m_format.get(); }
+    const AVStream* videoStream() const;  // null without video
+    double frameRate() const;             // 0 when unknown
+    int64_t fileSizeBytes() const;
+
+    // Seconds from the start of the stream at which `frame` is shown.
+    double frameSeconds(const AVFrame& frame) const;
+
+private:
+    int openDecoder();
+    int feedDecoder();
+
+    std::unique_ptr<AVFormatContext, FormatContextCloser> m_format;
+    std::unique_ptr<AVCodecContext, CodecContextDeleter> m_codec;
+    std::unique_ptr<AVPacket, PacketDeleter> m_packet;
+    std::unique_ptr<AVFrame, FrameDeleter> m_frame;
+    int m_streamIndex = -1;
+    bool m_draining = false;      // the demuxer is exhausted; the decoder is being flushed
+    int64_t m_skipBefore = 0;     // after a seek: frames shown before this time are dropped
+    bool m_skipping = false;
+    int m_rejectedPackets = 0;    // packets in a row the decoder refused
+};
+
+}  // namespace qxdec

@@ -1,0 +1,22 @@
+#include "ClipPath.h"
+
+#include <QString>
+
+#include <sys/stat.h>
+
+namespace slideshow {
+
+bool ClipPath::wellFormed(const std::string& path) {
+    return !path.empty() && path.front() == '/' && path.size() <= kMaxBytes &&
+           path.find('\0') == std::string::npos &&
+           QString::fromStdString(path).toStdString() == path; // survives the project file
+}
+
+bool ClipPath::acceptable(const std::string& path) {
+    if (!wellFormed(path))
+        return false;
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+} // namespace slideshow

@@ -1,0 +1,113 @@
+#include "MediaFileProbe.h"
+
+#include <cstring>
+#include <memory>
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/pixdesc.h>
+}
+
+namespace slideshow {
+namespace {
+
+struct InputCloser {
+    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+};
+using InputPtr = std::unique_ptr<AVFormatContext, InputCloser>;
+
+InputPtr openInput(const std::string& path) {
+    AVFormatContext* context = nullptr;
+    if (avformat_open_input(&context, path.c_str(), nullptr, nullptr) < 0)
+        return nullptr;
+    InputPtr input(context);
+    if (avformat_find_stream_info(input.get(), nullptr) < 0)
+        return nullptr;
+    return input;
+}
+
+double seconds(int64_t value, AVRational timeBase) {
+    return value == AV_NOPTS_VALUE ? 0.0 : double(value) * av_q2d(timeBase);
+}
+
+// The stream's own duration (what the renderer reads of it), else the container's.
+double durationOf(const AVFormatContext* input, const AVStream* stream) {
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+        return seconds(stream->duration, stream->time_base);
+    if (input->duration != AV_NOPTS_VALUE && input->duration > 0)
+        return double(input->duration) / AV_TIME_BASE;
+    return 0.0;
+}
+
+void copyName(const std::string& path, char (&name)[512]) {
+    std::memset(name, 0, sizeof name);
+    std::memcpy(name, path.c_str(), std::min(path.size(), sizeof name - 1));
+}
+
+} // namespace
+
+bool MediaFileProbe::probeVideo(const std::string& path, Clip& clip) {
+    InputPtr input = openInput(path);
+    if (!input)
+        return false;
+    const AVStream* picture = nullptr;
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        const AVStream* stream = input->streams[i];
+        if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
+            !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC) && !picture)
+            picture = stream;
+        if (stream->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
+            clip.hasAudio = true;
+    }
+    if (!picture || picture->codecpar->width <= 0 || picture->codecpar->height <= 0)
+        return false;
+    const double duration = durationOf(input.get(), picture);
+    if (!(duration > 0.0))
+        return false;
+
+    SSVideoInfo& info = clip.video;
+    copyName(path, info.FileName);
+    info.nWidth = picture->codecpar->width;
+    info.nHeight = picture->codecpar->height;
+    info.fDuration = float(duration);
+    info.fStartTime = float(seconds(picture->start_time, picture->time_base));
+    const AVRational sar = picture->codecpar->sample_aspect_ratio;
+    const double pixelAspect = sar.num > 0 && sar.den > 0 ? av_q2d(sar) : 1.0;
+    info.fAspectRatio = float(pixelAspect * info.nWidth / info.nHeight);
+    info.nPixelFormt = picture->codecpar->format;
+    const AVRational rate =
+        av_guess_frame_rate(input.get(), const_cast<AVStream*>(picture), nullptr);
+    info.fFrameRate = rate.num > 0 && rate.den > 0 ? float(av_q2d(rate)) : 25.0f;
+    return true;
+}
+
+bool MediaFileProbe::probeAudio(const std::string& path, int audioStream, Clip& clip) {
+    InputPtr input = openInput(path);
+    if (!input)
+        return false;
+    const int index =
+        audioStream >= 0 ? audioStream
+                         : av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (index < 0 || unsigned(index) >= input->nb_streams)
+        return false;
+    const AVStream* sound = input->streams[index];
+    if (sound->codecpar->codec_type != AVMEDIA_TYPE_AUDIO)
+        return false;
+    const double duration = durationOf(input.get(), sound);
+    if (!(duration > 0.0))
+        return false;
+
+    SSAudioInfo& info = clip.audio;
+    copyName(path, info.FileName);
+    info.nAudioTrackNum = index;
+    info.nSampleRate = sound->codecpar->sample_rate;
+    info.nChannel = sound->codecpar->ch_layout.nb_channels;
+    const int bytes = av_get_bytes_per_sample(AVSampleFormat(sound->codecpar->format));
+    info.nBitsPerSample =
+        sound->codecpar->bits_per_raw_sample > 0 ? sound->codecpar->bits_per_raw_sample : bytes * 8;
+    info.fDuration = float(duration);
+    clip.audioStartSeconds = seconds(sound->start_time, sound->time_base);
+    return true;
+}
+
+} // namespace slideshow

@@ -1,0 +1,108 @@
+#include "Project.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace slideshow {
+
+bool Project::validOutput(int w, int h, double rate) {
+    return w >= kMinSize && w <= kMaxSize && h >= kMinSize && h <= kMaxSize && rate > 0.0 &&
+           rate <= kMaxFrameRate;
+}
+
+ClipList* Project::track(int index) {
+    if (index == kMainTrack)
+        return &mainTrack;
+    if (index == kMusicTrack)
+        return &musicTrack;
+    return nullptr;
+}
+
+const ClipList* Project::track(int index) const {
+    return const_cast<Project*>(this)->track(index);
+}
+
+bool Project::insert(int trackIndex, size_t index, const std::shared_ptr<Clip>& clip,
+                     double startInTrack) {
+    ClipList* list = track(trackIndex);
+    if (!list || !clip || clip->projectId != 0 || index > list->size() ||
+        list->size() >= kMaxClipsPerTrack)
+        return false;
+    const ClipKind wanted = trackIndex == kMainTrack ? ClipKind::Video : ClipKind::Audio;
+    if (clip->kind != wanted)
+        return false;
+    if (trackIndex == kMusicTrack) {
+        if (!(startInTrack >= 0.0 && startInTrack < 1e9))
+            return false;
+        clip->trackStart = startInTrack;
+    }
+    list->insert(list->begin() + std::ptrdiff_t(index), clip);
+    clip->projectId = id;
+    if (trackIndex == kMainTrack)
+        relinkMainTrack(index);
+    return true;
+}
+
+std::shared_ptr<Clip> Project::remove(int trackIndex, size_t index) {
+    ClipList* list = track(trackIndex);
+    if (!list || index >= list->size())
+        return nullptr;
+    std::shared_ptr<Clip> clip = (*list)[index];
+    list->erase(list->begin() + std::ptrdiff_t(index));
+    clip->projectId = 0;
+    if (trackIndex == kMainTrack)
+        relinkMainTrack(index);
+    return clip;
+}
+
+void Project::relinkMainTrack(size_t fromIndex) {
+    fromIndex = std::min(fromIndex, mainTrack.size());
+    double start = fromIndex == 0 ? 0.0 : mainTrack[fromIndex - 1]->trackEnd();
+    for (size_t i = fromIndex; i < mainTrack.size(); ++i) {
+        mainTrack[i]->trackStart = start;
+        start = mainTrack[i]->trackEnd();
+    }
+}
+
+double Project::trackDuration(int trackIndex) const {
+    const ClipList* list = track(trackIndex);
+    if (!list || list->empty())
+        return 0.0;
+    if (trackIndex == kMainTrack)
+        return list->back()->trackEnd();
+    double end = 0.0;
+    for (const auto& clip : *list)
+        end = std::max(end, clip->trackEnd());
+    return end;
+}
+
+double Project::lengthSeconds() const {
+    if (!mainTrack.empty())
+        return trackDuration(kMainTrack);
+    return trackDuration(kMusicTrack);
+}
+
+SSVideoInfo Project::outputInfo() const {
+    SSVideoInfo info{};
+    if (filePath.size() < sizeof info.FileName)
+        std::memcpy(info.FileName, filePath.c_str(), filePath.size() + 1);
+    info.nWidth = width;
+    info.nHeight = height;
+    info.fDuration = float(lengthSeconds());
+    info.fStartTime = 0.0f;
+    info.fAspectRatio = float(double(width) / double(height));
+    info.nPixelFormt = 0; // planar YUV 4:2:0, what the renderer delivers
+    info.fFrameRate = float(frameRate);
+    return info;
+}
+
+std::vector<uint64_t> Project::clipIds() const {
+    std::vector<uint64_t> ids;
+    for (const auto& clip : mainTrack)
+        ids.push_back(clip->id);
+    for (const auto& clip : musicTrack)
+        ids.push_back(clip->id);
+    return ids;
+}
+
+} // namespace slideshow

@@ -1,0 +1,75 @@
+#include "Log.h"
+
+#include <QDir>
+
+#include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <filesystem>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+std::mutex gStartLock; // guards gFileLogStarted
+bool gFileLogStarted = false;
+
+std::string_view fileStem(const char* path) {
+    std::string_view name(path);
+    const auto slash = name.find_last_of('/');
+    if (slash != std::string_view::npos)
+        name.remove_prefix(slash + 1);
+    const auto dot = name.find_last_of('.');
+    return dot == std::string_view::npos ? name : name.substr(0, dot);
+}
+
+} // namespace
+
+bool startFileLog(const QString& folder) {
+    const std::lock_guard guard(gStartLock);
+    if (gFileLogStarted)
+        return true;
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return false;
+    try {
+        const std::filesystem::path file =
+            std::filesystem::path(folder.toStdString()) / "Quillomar Kinetta.log";
+        // The rotating sink keeps the current file plus max_files older ones.
+        auto fileSink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+            file.string(), kLogFileBytes, kLogFilesKept - 1);
+        // A new logger replaces the default one whole: sinks of a logger in use must not change.
+        auto errorSink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+        errorSink->set_level(spdlog::level::info);
+        auto logger = std::make_shared<spdlog::logger>(
+            "quillomar-kinetta", spdlog::sinks_init_list{errorSink, fileSink});
+        logger->set_level(spdlog::level::trace);
+        logger->flush_on(spdlog::level::info);
+        spdlog::set_default_logger(logger);
+    } catch (const spdlog::spdlog_ex& error) {
+        spdlog::warn("File log not started: {}", error.what());
+        return false;
+    }
+    gFileLogStarted = true;
+    return true;
+}
+
+void logVerbose(std::string_view text, std::source_location where) {
+    spdlog::trace("{} {}:{} {}", fileStem(where.file_name()), where.function_name(), where.line(),
+                  text);
+}
+
+void logInfo(std::string_view text) {
+    spdlog::info("{}", text);
+}
+
+void logWarning(std::string_view text) {
+    spdlog::warn("{}", text);
+}
+
+void logError(std::string_view text) {
+    spdlog::error("{}", text);
+}
+
+} // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+// The one logging facility. Until startFileLog() runs, entries go to standard error; after it,
+// also to a rolling file in the given folder (1 MiB per file, at most 4 files kept). Never log
+// secrets, bookmarks or whole environments.
+#include <QString>
+
+#include <source_location>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Starts the rolling file log "Quillomar Kinetta.log" in folder. Returns false (and keeps
+// logging to standard error) when the folder cannot be written. Calling it again does nothing.
+bool startFileLog(const QString& folder);
+
+// A developer entry, tagged with the calling file, function and line.
+void logVerbose(std::string_view text,
+                std::source_location where = std::source_location::current());
+void logInfo(std::string_view text);
+void logWarning(std::string_view text);
+void logError(std::string_view text);
+
+inline constexpr long kLogFileBytes = 1024 * 1024;
+inline constexpr int kLogFilesKept = 4;
+
+} // namespace platform

@@ -1,0 +1,74 @@
+#include "PlayerGlobals.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/time.h>
+}
+
+#include <csignal>
+#include <cstdlib>
+#include <mutex>
+
+namespace qkplayer {
+
+SDL_mutex* gPlayerMutex = nullptr;
+VideoState* gCurrentVideoState = nullptr;
+std::atomic<int> gReachedEof{0};
+FFplayFrameCallback gFrameCallback = nullptr;
+void* gFrameCallbackContext = nullptr;
+std::atomic<int> gSavedVolume{128};
+int gDisplayOpened = 0;
+
+double nowSeconds() {
+    return double(av_gettime_relative()) / 1000000.0;
+}
+
+namespace {
+
+bool gSdlStarted = false;
+
+void startSdl() {
+    // Qt draws every picture: SDL must never open a window.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    // SDL's event loop turns SIGINT and SIGTERM into its quit event; the application keeps
+    // its own handling of those signals.
+    struct sigaction oldInt = {};
+    struct sigaction oldTerm = {};
+    sigaction(SIGINT, nullptr, &oldInt);
+    sigaction(SIGTERM, nullptr, &oldTerm);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0) {
+        av_log(nullptr, AV_LOG_FATAL, "Could not initialize SDL - %s\n", SDL_GetError());
+        return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0)
+        av_log(nullptr, AV_LOG_WARNING, "No audio output: %s\n", SDL_GetError());
+    sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGTERM, &oldTerm, nullptr);
+    SDL_EventState(SDL_ACTIVEEVENT, SDL_IGNORE);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    SDL_EventState(SDL_MOUSEBUTTONDOWN, SDL_IGNORE);
+    SDL_EventState(SDL_MOUSEBUTTONUP, SDL_IGNORE);
+    avformat_network_init();
+    gPlayerMutex = SDL_CreateMutex();
+    gSdlStarted = gPlayerMutex != nullptr;
+}
+
+}  // namespace
+
+bool ensureSdlStarted() {
+    static std::once_flag once;
+    std::call_once(once, startSdl);
+    return gSdlStarted;
+}
+
+void pushPlaybackEvent(int type, VideoState* vs) {
+    SDL_Event event = {};
+    event.type = Uint8(type);
+    event.user.type = Uint8(type);
+    event.user.code = vs->playbackSerial;
+    event.user.data1 = vs;
+    SDL_PushEvent(&event);
+}
+
+}  // namespace qkplayer

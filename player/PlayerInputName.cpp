@@ -1,0 +1,32 @@
+#include "PlayerInputName.h"
+
+#include "PlaybackSource.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace qkplayer {
+
+std::string playerInputName(const std::string& name) {
+    if (name == "pipe:" || name.rfind("file:", 0) == 0)
+        return name;
+    const size_t scheme = name.find("://");
+    if (scheme != std::string::npos && scheme > 0 &&
+        std::all_of(name.begin(), name.begin() + long(scheme), [](unsigned char c) {
+            return std::isalnum(c) || c == '+' || c == '-' || c == '.';
+        }))
+        return name;
+    return "file:" + name;
+}
+
+bool isProjectSourcePath(const std::string& path) {
+    const std::string suffix = ".ktpj";
+    if (path.size() < suffix.size())
+        return false;
+    std::string tail = path.substr(path.size() - suffix.size());
+    std::transform(tail.begin(), tail.end(), tail.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return tail == suffix;
+}
+
+}  // namespace qkplayer

@@ -1,0 +1,11 @@
+#pragma once
+// Opening and closing one stream of a playback: its codec, its decoder thread and, for audio,
+// the device (`openStreamDecoder`, `closeStreamDecoder`).
+#include "VideoState.h"
+
+namespace qkplayer {
+
+int openStreamDecoder(VideoState& vs, int streamIndex);
+void closeStreamDecoder(VideoState& vs, int streamIndex);
+
+}  // namespace qkplayer

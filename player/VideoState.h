@@ -1,0 +1,167 @@
+#pragma once
+// The record of one playback (`VideoState`) and the decoder record its streams use. Which
+// thread touches which field is noted beside it; player/README.md has the lock order.
+#include "FfmpegHandles.h"
+#include "FrameRing.h"
+#include "PacketFifo.h"
+#include "PlayerSettings.h"
+#include "SdlSync.h"
+#include "SyncClock.h"
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+}
+
+#include <atomic>
+#include <string>
+
+namespace qkplayer {
+
+enum ShowMode { kShowModeNone = -1, kShowModeVideo = 0, kShowModeWaves = 1, kShowModeRdft = 2 };
+
+// User events of the SDL event queue: picture-buffer allocation and the engine's quit. The
+// event's `code` carries the playback serial, so a stale event never reaches a later playback.
+enum { kAllocEvent = SDL_USEREVENT, kQuitEvent = SDL_USEREVENT + 2 };
+
+struct StreamDecoder {
+    PacketPtr packet;
+    bool packetPending = false;
+    PacketFifo* queue = nullptr;
+    CodecContextPtr codec;
+    int packetSerial = -1;
+    std::atomic<int> finished{0}; // the serial whose end was reached; read by the read thread
+    SDL_cond* emptyQueueCond = nullptr;
+    int64_t startPts = AV_NOPTS_VALUE;
+    AVRational startPtsTimeBase = {0, 1};
+    int64_t nextPts = AV_NOPTS_VALUE;
+    AVRational nextPtsTimeBase = {0, 1};
+    int reorderPts = -1;
+    SDL_Thread* thread = nullptr;
+};
+
+struct AudioFormatSpec {
+    int rate = 0;
+    AVChannelLayout layout = {};
+    AVSampleFormat format = AV_SAMPLE_FMT_NONE;
+    int frameSize = 0;
+    int bytesPerSecond = 0;
+    int channels() const { return layout.nb_channels; }
+};
+
+struct VideoState {
+    VideoState() = default;
+    ~VideoState();
+    VideoState(const VideoState&) = delete;
+    VideoState& operator=(const VideoState&) = delete;
+
+    int playbackSerial = 0; // set once by the start; matches this playback's events
+    PlayerOptions opts;     // this playback's settings; the read thread decides bytes/infbuf
+
+    SDL_Thread* readThread = nullptr;
+    std::atomic<int> abortRequest{0};
+    std::atomic<int> forceRefresh{0};
+    std::atomic<int> paused{0};    // written under gPlayerMutex
+    int lastPaused = 0;            // read thread
+    std::atomic<int> queueAttachmentsRequest{0};
+    // Seek request: the fields are written before seekRequest is raised, and read by the read
+    // thread after it saw the flag.
+    std::atomic<int> seekRequest{0};
+    int seekFlags = 0;
+    int64_t seekTarget = 0;
+    int64_t seekDistance = 0;
+    int64_t lastSeekTarget = 0;    // under gPlayerMutex: where a position without clock lies
+    int readPauseReturn = 0;
+    FormatContextPtr inputOwner;   // read thread and teardown
+    std::atomic<AVFormatContext*> input{nullptr}; // published once the streams are known
+    int realtime = 0;
+
+    SyncClock audioClock;
+    SyncClock videoClock;
+    SyncClock externalClock;
+
+    FrameRing pictureRing;
+    FrameRing subtitleRing;
+    FrameRing sampleRing;
+
+    StreamDecoder audioDecoder;
+    StreamDecoder videoDecoder;
+    StreamDecoder subtitleDecoder;
+    std::atomic<int> decodedWidth{0};
+    std::atomic<int> decodedHeight{0};
+
+    // Audio; the device callback owns the fields from audioClockTime to audioSourceFormat.
+    std::atomic<int> audioStreamIndex{-1};
+    int syncType = kSyncAudioMaster;
+    double audioClockTime = 0.0;
+    int audioClockSerial = -1;
+    double audioDiffSum = 0.0;
+    double audioDiffAverageCoef = 0.0;
+    double audioDiffThreshold = 0.0;
+    int audioDiffAverageCount = 0;
+    AVStream* audioStream = nullptr;
+    PacketFifo audioQueue;
+    int audioHardwareBufferSize = 0;
+    uint8_t* audioBuffer = nullptr;            // points into a frame or conversionBuffer
+    uint8_t* conversionBuffer = nullptr;       // av_fast_malloc'ed
+    unsigned audioBufferSize = 0;
+    unsigned conversionBufferSize = 0;
+    int audioBufferIndex = 0;
+    int audioWriteBufferSize = 0;
+    std::atomic<int> audioVolume{128};         // written under gPlayerMutex
+    int muted = 0;
+    AudioFormatSpec audioSourceFormat;
+    AudioFormatSpec audioFilterSourceFormat;   // audio decode thread
+    AudioFormatSpec audioDeviceFormat;
+    ResamplerPtr resampler;
+    bool audioDeviceOpen = false;
+
+    int frameDropsEarly = 0;
+    std::atomic<int> frameDropsLate{0};
+    std::atomic<int> showMode{kShowModeNone};
+
+    std::atomic<int> subtitleStreamIndex{-1};
+    AVStream* subtitleStream = nullptr;
+    PacketFifo subtitleQueue;
+
+    double frameTimer = 0.0;       // event thread
+    double frameLastReturnedTime = 0.0;
+    double frameLastFilterDelay = 0.0;
+    std::atomic<int> videoStreamIndex{-1};
+    AVStream* videoStream = nullptr;
+    PacketFifo videoQueue;
+    double maxFrameDuration = 3600.0;
+    std::atomic<int> eof{0};
+    std::string filename;
+    std::atomic<int> step{0};      // written under gPlayerMutex
+    int videoFilterIndex = 0;
+    AVFilterContext* videoFilterSource = nullptr; // video decode thread
+    AVFilterContext* videoFilterSink = nullptr;
+    AVFilterContext* audioFilterSource = nullptr; // audio decode thread
+    AVFilterContext* audioFilterSink = nullptr;
+    FilterGraphPtr audioFilterGraph;
+    SdlCondPtr continueReadThread;
+
+    // Set by the read thread after a seek while paused: the event thread resumes the playback
+    // for one picture under gPlayerMutex.
+    std::atomic<int> resumeForOnePicture{0};
+    double lastAudioDisplayTime = 0.0; // event thread
+};
+
+// `masterClockTime` and the sync type it follows.
+int masterSyncType(const VideoState& vs);
+double masterClockTime(const VideoState& vs);
+// `togglePausedState`; callers hold gPlayerMutex.
+void togglePausedState(VideoState& vs);
+// Records a seek when none is pending and wakes the read thread (`requestSeek`).
+void requestSeek(VideoState& vs, int64_t target, int64_t distance, bool byBytes);
+// Start of the input in microseconds, 0 when it has none.
+int64_t inputStartTime(const AVFormatContext* input);
+
+// Builds a playback ready for its read thread; null on failure (logged).
+VideoState* createVideoState(const PlayerOptions& opts, int playbackSerial);
+// Starts the read thread; 0 or -1.
+int startReadThread(VideoState* vs);
+// `destroyVideoState`: stops every thread of the playback and frees it.
+void destroyVideoState(VideoState* vs);
+
+}  // namespace qkplayer

@@ -1,0 +1,198 @@
+#include "MainController.h"
+
+#include "ConversionOption.h"
+#include "EncodingTask.h"
+#include "FfmpegThreadDelegate.h"
+#include "Fixtures.h"
+#include "ImageLookup.h"
+#include "Profile.h"
+#include "ScriptedDialogService.h"
+#include "TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+ConversionOption mp4Option() {
+    ConversionOption option{};
+    std::strcpy(option.TargetType, "mp4");
+    std::strcpy(option.FormatName, "MP4");
+    std::strcpy(option.cVideoCodec, "libx264");
+    std::strcpy(option.cAudioCodec, "aac");
+    std::strcpy(option.Para, "-preset ultrafast");
+    std::strcpy(option.cMapAll, "0:v:0?");
+    option.nVideoBitRateLevel = 2.5f;
+    option.nVideoBitRateLevel3 = 100;
+    option.nAspect = 4;
+    return option;
+}
+
+class MainControllerTest : public ::testing::Test {
+protected:
+    int create(EncodingTask& task, const std::string& path,
+               const ConversionOption& option = mp4Option()) {
+        return m_facade.createConvertTask(task, QString::fromStdString(path), m_profile, option,
+                                          QString::fromStdString(m_home.path()));
+    }
+
+    fixtures::TempHome m_home;
+    platform::ScriptedDialogService m_dialogs;
+    platform::ScopedDialogService m_scoped{m_dialogs};
+    MainController m_facade;
+    Profile m_profile;
+};
+
+TEST(MainControllerTexts, SizesDurationsAndEstimates) {
+    EXPECT_EQ(MainController::sizeText(1024), "1024Bytes");
+    EXPECT_EQ(MainController::sizeText(1025), "1.00KB");
+    EXPECT_EQ(MainController::sizeText(1572864), "1.50MB");
+    EXPECT_EQ(MainController::durationText(3725), "1:2:5");
+    EXPECT_EQ(MainController::durationText(59), "0:0:59");
+    EXPECT_EQ(MainController::estimateText(60 * 1128000 * 1.1 * 0.125), "9.31MB");
+    EXPECT_EQ(MainController::estimateText(1500), "1.50KB");
+    EXPECT_EQ(MainController::estimateText(999), "999Bytes");
+}
+
+TEST(MainControllerTexts, TrackLabelsFromDescriptions) {
+    struct Case {
+        const char* explain;
+        int type;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"Audio: aac (LC), 44100 Hz, stereo, fltp, 128 kb/s", 1, "aac"},
+        {"Audio: mp3, 44100 Hz", 1, "mp3"},
+        {"Subtitle: subrip", 2, "subrip"},
+        {"Video: h264 (High), yuv420p, 320x240", 0, ""},
+    };
+    for (const auto& c : cases) {
+        int type = 0;
+        EXPECT_EQ(MainController::getMediaTagFromExplain(c.explain, &type), c.label) << c.explain;
+        EXPECT_EQ(type, c.type) << c.explain;
+    }
+}
+
+TEST_F(MainControllerTest, RefusesBlockedAndNonMediaFiles) {
+    EncodingTask task;
+    const fs::path vob = fs::path(m_home.path()) / "clip.VOB";
+    fs::copy_file(fixtures::videoWithAudio(), vob);
+    EXPECT_EQ(create(task, vob.string()), -1);
+    ASSERT_EQ(m_dialogs.alerts().size(), 1u);
+    EXPECT_EQ(m_dialogs.alerts()[0].title, "Alert");
+    EXPECT_TRUE(m_dialogs.alerts()[0].message.startsWith("Can not convert this type of files."));
+
+    EXPECT_EQ(create(task, fixtures::textFile()), -1);
+    EXPECT_EQ(create(task, fixtures::emptyFile()), -1);
+    ASSERT_EQ(m_dialogs.alerts().size(), 3u);
+    EXPECT_TRUE(m_dialogs.alerts()[1].message.contains(QString::fromStdString(fixtures::textFile())));
+
+    EXPECT_EQ(create(task, "/no/extension/here"), -1);
+    EXPECT_EQ(m_dialogs.alerts().size(), 3u);  // silently
+}
+
+TEST_F(MainControllerTest, TwoLanguagesAndATextSubtitle) {
+    const std::string srt = (fs::path(fixtures::fixtureDir()) / "facade.srt").string();
+    if (!fs::exists(srt)) {
+        std::ofstream(srt) << "1\n00:00:00,000 --> 00:00:01,500\nHello\n\n"
+                              "2\n00:00:01,500 --> 00:00:02,000\nWorld\n";
+    }
+    const std::string mkv = fixtures::generate(
+        "facade-languages.mkv",
+        {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=2", "-f", "lavfi", "-i",
+         "sine=frequency=440:duration=2", "-f", "lavfi", "-i", "sine=frequency=660:duration=2",
+         "-i", srt, "-map", "0", "-map", "1", "-map", "2", "-map", "3", "-c:v", "libx264",
+         "-preset", "ultrafast", "-c:a", "aac", "-c:s", "srt", "-metadata:s:a:0", "language=fre",
+         "-metadata:s:a:1", "language=eng", "-metadata:s:s:0", "language=eng"});
+    EncodingTask task;
+    ASSERT_EQ(create(task, mkv), 0);
+    EXPECT_EQ(task.arrayAudioTracks(),
+              (QStringList{"aac:(French)", "aac:(English)", "No Audio"}));
+    EXPECT_EQ(task.audioTrackName(), "aac:(French)");
+    EXPECT_TRUE(task.hasAudioTrack());
+    const QStringList subtitles = task.arraySubtitleTracks();
+    ASSERT_EQ(subtitles.size(), 3);
+    EXPECT_EQ(subtitles.mid(0, 2), (QStringList{"No Subtitle", "Load Subtitle..."}));
+    EXPECT_GT(fs::file_size(subtitles[2].toStdString()), 0u);
+    EXPECT_EQ(task.arraySubtitleTracksForShow()[2], "subrip:(English)");
+    EXPECT_EQ(task.subtitleTrackName(), "No Subtitle");
+    EXPECT_FALSE(task.thumbnail().isNull());
+    EXPECT_EQ(task.sInResolution(), "320x240");
+}
+
+TEST_F(MainControllerTest, AudioFileIsMusic) {
+    EncodingTask task;
+    ConversionOption option = mp4Option();
+    ASSERT_EQ(create(task, fixtures::audioOnly(2.0), option), 0);
+    EXPECT_TRUE(task.isMusic());
+    EXPECT_TRUE(task.outputOption()->bDisableVideo);
+    EXPECT_EQ(task.sInResolution(), "--");
+    EXPECT_EQ(task.sOutResolution(), "--");
+    EXPECT_EQ(task.sOutVideoBitrate(), "Original");
+    EXPECT_EQ(task.arrayAudioTracks().last(), "No Audio");
+    // The "audio" image stands in for a thumbnail (or nothing when the image is not shipped).
+    EXPECT_EQ(task.thumbnail().isNull(), platform::imageNamed("audio").isNull());
+    // 2 s at the source's 1411.2 kbit/s PCM rate.
+    EXPECT_EQ(task.sOutSize(), MainController::estimateText(2 * 1411200 * 1.1 * 0.125));
+}
+
+class QuietDelegate : public FfmpegThreadDelegate {
+public:
+    void sendFileToiTunes(const QString&) override {}
+    void addFileToDVDMpegList(const QString&) override {}
+    void conversionEnd() override {}
+    std::atomic<double> secondsDone{0};
+};
+
+int ignore(int, int, int, const char*, void* caller, double secondsDone) {
+    static_cast<QuietDelegate*>(static_cast<FfmpegThreadDelegate*>(caller))->secondsDone = secondsDone;
+    return 0;
+}
+
+TEST_F(MainControllerTest, AwkwardFileNameConverts) {
+    const fs::path awkward =
+        fs::path(m_home.path()) / "-odd name 'quoted' \"double\", a:b [1] café.mp4";
+    fs::copy_file(fixtures::videoWithAudio(), awkward);
+    ConversionOption option = mp4Option();
+    std::strcpy(option.TargetType, "mkv");
+    auto task = std::make_shared<EncodingTask>();
+    ASSERT_EQ(create(*task, awkward.string(), option), 0);
+    EXPECT_EQ(task->name().toStdString(), awkward.filename().string());
+
+    QuietDelegate delegate;
+    m_facade.startEncodingTasks({task}, &ignore, &delegate);
+    ASSERT_TRUE(m_facade.runningThread()->wait(60000));
+    EXPECT_EQ(task->status(), "Completed");
+    const std::string output = task->outputName().toStdString();
+    EXPECT_EQ(fs::path(output).filename().string(),
+              "-odd name 'quoted' \"double\", a:b [1] café.mkv");
+    EXPECT_NEAR(fixtures::probeDuration(output), 2.0, 0.2);
+}
+
+TEST_F(MainControllerTest, CancelStopsTheRun) {
+    const std::string longClip = fixtures::generate(
+        "facade-long.mp4", {"-f", "lavfi", "-i", "testsrc=size=640x480:rate=25:duration=60",
+                            "-c:v", "libx264", "-preset", "ultrafast"});
+    ConversionOption option = mp4Option();
+    std::strcpy(option.Para, "-preset veryslow");
+    auto first = std::make_shared<EncodingTask>();
+    auto second = std::make_shared<EncodingTask>();
+    ASSERT_EQ(create(*first, longClip, option), 0);
+    ASSERT_EQ(create(*second, fixtures::videoWithAudio(), option), 0);
+    QuietDelegate delegate;
+    m_facade.startEncodingTasks({first, second}, &ignore, &delegate);
+    while (delegate.secondsDone == 0 && !m_facade.runningThread()->isFinished())
+        QThread::msleep(20);
+    m_facade.cancelEncoding();
+    ASSERT_TRUE(m_facade.runningThread()->wait(30000));
+    EXPECT_EQ(first->status(), "Cancelled");
+    EXPECT_EQ(second->status(), "");
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#pragma once
+// Media and projects shared by the project library's tests.
+#include "slideshow.h"
+
+#include <string>
+#include <vector>
+
+namespace projecttest {
+
+std::string clipWithSound(); // 320x240 H.264 + AAC sine, 3 s
+std::string silentClip();    // 176x144 MPEG-4 part 2, 30 fps, no sound, 2.5 s
+std::string music();         // WAV 1 kHz sine, 4 s
+// 64x48 MPEG-TS, 25 fps, 6 s, whose time line starts near 2 s; frame n has luma n + 20.
+std::string lumaClip();
+// A copy of `source` under `folder`, in a sub-folder and with a name full of characters that
+// mean something to filter graphs: space , : ' [ ]
+std::string awkwardCopy(const std::string& source, const std::string& folder);
+
+// Two trimmed video clips (sound 0.5..2.5 s, silent 0.5..2.0 s: 2 s + 1.5 s) and a music clip
+// (0..1 s of the file at 0.5 s, volume 0.5, fades 0.25 s) at 320x180.
+struct SampleProject {
+    SSProjectHandle project = nullptr;
+    SSItemHandle first = nullptr;
+    SSItemHandle second = nullptr;
+    SSItemHandle musicItem = nullptr;
+};
+SampleProject makeSampleProject(const std::string& firstClip, const std::string& secondClip);
+
+// Appends a video file as the editor does: insert at the end, re-join behind the one before.
+SSItemHandle appendVideo(SSProjectHandle project, const std::string& path);
+
+// Runs ffmpeg over the lavfi graph; extra output arguments, then the output (a file or "-").
+int runGraph(const std::string& graph, const std::vector<std::string>& outputArgs,
+             std::string* output = nullptr);
+// The luma of the graph's first picture, averaged.
+double firstFrameLuma(const std::string& graph);
+// The graph's sound, mixed to mono, 44.1 kHz floats.
+std::vector<float> decodeSound(const std::string& graph);
+// Root mean square of samples [fromSeconds, toSeconds).
+double rms(const std::vector<float>& samples, double fromSeconds, double toSeconds);
+
+} // namespace projecttest

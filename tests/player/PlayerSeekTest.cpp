@@ -1,0 +1,102 @@
+// Seeking while paused and playing a window in a loop, on inputs that start at 0 and later.
+#include "PlayerTestSupport.h"
+
+#include "DemuxThread.h"
+
+#include <gtest/gtest.h>
+
+using namespace playertest;
+
+namespace {
+
+class PlayerSeekTest : public ::testing::TestWithParam<std::string (*)()> {
+protected:
+    void TearDown() override { FFplay_stop(); }
+};
+
+// Waits for the picture of a paused seek and for the playback to pause again.
+void seekWhilePaused(FrameRecorder& recorder, double seconds, size_t expectedFrames) {
+    FFplay_seekTo(seconds);
+    ASSERT_TRUE(recorder.waitForFrames(expectedFrames, 5.0));
+    ASSERT_TRUE(waitUntil([] { return FFplay_getState() == kPlayerStatePaused; }, 5.0));
+}
+
+TEST_P(PlayerSeekTest, PausedSeeksDeliverExactlyThePictureAtTheTarget) {
+    FrameRecorder recorder;
+    ASSERT_EQ(startPlayback(GetParam()(), {}, &recorder), 0);
+    ASSERT_EQ(FFplay_togglePause(), 0);
+    ASSERT_TRUE(waitForOpen());
+    recorder.clear();
+    seekWhilePaused(recorder, 2.0, 1);
+    seekWhilePaused(recorder, 1.0, 2);
+    const std::vector<RecordedFrame> frames = recorder.frames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].centerLuma(), 100); // frame 50
+    EXPECT_EQ(frames[1].centerLuma(), 50);  // frame 25
+    EXPECT_NEAR(FFplay_getPosition(), 1.0, 0.05);
+}
+
+TEST_P(PlayerSeekTest, LoopedWindowStaysInsideAndWraps) {
+    FrameRecorder recorder;
+    ASSERT_EQ(startPlayback(GetParam()(), {"-ss", "1", "-t", "1", "-loop", "0"}, &recorder), 0);
+    // A little more than one pass through the 25 frames of the window.
+    ASSERT_TRUE(recorder.waitForFrames(40, 10.0));
+    const std::vector<RecordedFrame> frames = recorder.frames();
+    bool wrapped = false;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const int luma = frames[i].centerLuma();
+        EXPECT_GE(luma, 50) << "frame " << i;  // not before 1 s
+        EXPECT_LE(luma, 100) << "frame " << i; // not after 2 s
+        if (i > 0 && luma < frames[i - 1].centerLuma())
+            wrapped = true;
+    }
+    EXPECT_TRUE(wrapped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, PlayerSeekTest, ::testing::Values(lumaMkv, lumaTransportStream),
+                         [](const auto& info) { return info.index == 0 ? "Matroska" : "TransportStream"; });
+
+TEST(SeekWindowTest, DistanceOpensOneSide) {
+    struct Case {
+        int64_t target;
+        int64_t distance;
+        int64_t min;
+        int64_t max;
+    };
+    const Case cases[] = {
+        {5000000, 0, INT64_MIN, INT64_MAX},
+        {5000000, 2, 5000000 - 2 + 2, INT64_MAX},
+        {5000000, -3, INT64_MIN, 5000000 + 3 - 2},
+    };
+    for (const Case& c : cases) {
+        const qkplayer::SeekWindow w = qkplayer::seekWindow(c.target, c.distance);
+        EXPECT_EQ(w.min, c.min);
+        EXPECT_EQ(w.target, c.target);
+        EXPECT_EQ(w.max, c.max);
+    }
+}
+
+TEST(PlayRangeTest, PacketsBeyondStartPlusDurationAreOutside) {
+    const AVRational ms = {1, 1000};
+    struct Case {
+        int64_t packetMs;
+        int64_t streamStartMs;
+        int64_t ssUs;
+        int64_t tUs;
+        bool inside;
+    };
+    const Case cases[] = {
+        {99000, 0, INT64_MIN, INT64_MIN, true}, // no duration: everything
+        {2000, 0, 1000000, 1000000, true},      // exactly at the end
+        {2040, 0, 1000000, 1000000, false},
+        {13400, 11400, 1000000, 1000000, true}, // counted from the stream's start
+        {13500, 11400, 1000000, 1000000, false},
+        {900, AV_NOPTS_VALUE, INT64_MIN, 1000000, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(qkplayer::packetInPlayRange(c.packetMs, c.streamStartMs, ms, c.ssUs, c.tUs),
+                  c.inside)
+            << c.packetMs;
+}
+
+}  // namespace

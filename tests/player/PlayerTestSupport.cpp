@@ -1,0 +1,135 @@
+#include "PlayerTestSupport.h"
+
+#include "../support/Fixtures.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace playertest {
+
+void ensureEventThread() {
+    static std::once_flag once;
+    std::call_once(once, [] { std::thread(FFplay_init).detach(); });
+}
+
+bool waitUntil(const std::function<bool()>& condition, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::microseconds(int64_t(seconds * 1e6));
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+int FrameRecorder::callback(int width, int height, uint8_t* buffer, int bufferSize,
+                            int /*displayWidth*/, int /*displayHeight*/, void* context) {
+    auto* self = static_cast<FrameRecorder*>(context);
+    RecordedFrame frame;
+    frame.width = width;
+    frame.height = height;
+    frame.bufferSize = bufferSize;
+    frame.luma.assign(buffer, buffer + size_t(width) * size_t(height));
+    {
+        std::lock_guard<std::mutex> lock(self->mutex_);
+        self->frames_.push_back(std::move(frame));
+    }
+    self->arrived_.notify_all();
+    return 0;
+}
+
+bool FrameRecorder::waitForFrames(size_t count, double seconds) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return arrived_.wait_for(lock, std::chrono::microseconds(int64_t(seconds * 1e6)),
+                             [&] { return frames_.size() >= count; });
+}
+
+std::vector<RecordedFrame> FrameRecorder::frames() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return frames_;
+}
+
+size_t FrameRecorder::count() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return frames_.size();
+}
+
+void FrameRecorder::clear() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    frames_.clear();
+}
+
+int startPlayback(const std::string& path, const std::vector<std::string>& args,
+                  FrameRecorder* recorder) {
+    ensureEventThread();
+    std::vector<const char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
+    return FFplay_start(path.c_str(), argv.data(), int(argv.size()), recorder,
+                        recorder ? FrameRecorder::callback : nullptr);
+}
+
+bool waitForOpen(double seconds) {
+    return waitUntil([] { return FFplay_getDuration() > 0; }, seconds);
+}
+
+namespace {
+const std::string kLumaSource =
+    "color=black:s=64x48:r=25:d=4,format=yuv420p,geq=lum='2*N':cb=128:cr=128";
+}
+
+std::string lumaMkv() {
+    return fixtures::generate("player-luma.mkv", {"-f", "lavfi", "-i", kLumaSource, "-c:v", "ffv1"});
+}
+
+std::string lumaTransportStream() {
+    return fixtures::generate("player-luma.ts",
+                              {"-f", "lavfi", "-i", kLumaSource, "-c:v", "libx264", "-qp", "0",
+                               "-g", "1", "-bf", "0", "-output_ts_offset", "10", "-f", "mpegts"});
+}
+
+std::string oddSizedVideo() {
+    return fixtures::generate("player-odd.mkv", {"-f", "lavfi", "-i",
+                                                 "color=gray:s=65x49:r=25:d=1,format=yuv420p",
+                                                 "-c:v", "ffv1"});
+}
+
+std::string rotatedVideo(int degrees) {
+    return fixtures::generate(
+        "player-rotated-" + std::to_string(degrees) + ".mp4",
+        {"-f", "lavfi", "-i",
+         "color=black:s=64x48:r=25:d=1,drawbox=x=0:y=0:w=16:h=12:color=white:t=fill,"
+         "format=yuv420p",
+         "-c:v", "libx264", "-qp", "0", "-metadata:s:v:0", "rotate=" + std::to_string(degrees)});
+}
+
+std::string sizeChangingVideo() {
+    const std::string first = fixtures::generate(
+        "player-size-a.ts", {"-f", "lavfi", "-i", "color=gray:s=64x48:r=25:d=0.6", "-c:v",
+                             "libx264", "-g", "5", "-bf", "0", "-f", "mpegts"});
+    const std::string second = fixtures::generate(
+        "player-size-b.ts", {"-f", "lavfi", "-i", "color=white:s=80x60:r=25:d=0.6", "-c:v",
+                             "libx264", "-g", "5", "-bf", "0", "-output_ts_offset", "0.6", "-f",
+                             "mpegts"});
+    return fixtures::generate("player-size-change.ts",
+                              {"-i", "concat:" + first + "|" + second, "-c", "copy", "-f", "mpegts"});
+}
+
+std::string mp3WithCover() {
+    return fixtures::generate("player-cover.mp3",
+                              {"-f", "lavfi", "-i", "sine=frequency=440:duration=1", "-f", "lavfi",
+                               "-i", "color=red:s=32x32:d=0.04", "-map", "0", "-map", "1",
+                               "-frames:v", "1", "-c:a", "libmp3lame", "-c:v", "mjpeg",
+                               "-disposition:v", "attached_pic", "-id3v2_version", "3"});
+}
+
+std::string surroundAudio() {
+    return fixtures::generate("player-surround.wav",
+                              {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=1",
+                               "-af", "pan=5.1|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0", "-c:a",
+                               "pcm_s16le"});
+}
+
+}  // namespace playertest

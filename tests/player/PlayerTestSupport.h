@@ -1,0 +1,62 @@
+#pragma once
+// Shared pieces of the player tests: the event thread, a frame recorder, bounded waits and the
+// generated media the tests play.
+#include "player.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace playertest {
+
+// Starts FFplay_init on a thread of its own, once per test process.
+void ensureEventThread();
+
+// Polls `condition` until it holds or `seconds` pass; returns whether it held.
+bool waitUntil(const std::function<bool()>& condition, double seconds);
+
+struct RecordedFrame {
+    int width = 0;
+    int height = 0;
+    int bufferSize = 0;
+    std::vector<uint8_t> luma; // the Y plane
+    uint8_t lumaAt(int x, int y) const { return luma[size_t(y) * size_t(width) + size_t(x)]; }
+    uint8_t centerLuma() const { return lumaAt(width / 2, height / 2); }
+};
+
+// Records every picture the engine delivers to it.
+class FrameRecorder {
+public:
+    static int callback(int width, int height, uint8_t* buffer, int bufferSize, int displayWidth,
+                        int displayHeight, void* context);
+    // Waits until at least `count` frames were recorded; false after `seconds`.
+    bool waitForFrames(size_t count, double seconds);
+    std::vector<RecordedFrame> frames() const;
+    size_t count() const;
+    void clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::vector<RecordedFrame> frames_;
+};
+
+// Starts `path` with `args` into `recorder`; returns FFplay_start's result.
+int startPlayback(const std::string& path, const std::vector<std::string>& args,
+                  FrameRecorder* recorder);
+// Waits until the input is open (the duration is known).
+bool waitForOpen(double seconds = 5.0);
+
+// Media: frame n has luma 2n, 25 fps, 64x48, 4 s.
+std::string lumaMkv();      // FFV1 in Matroska
+std::string lumaTransportStream(); // lossless H.264 in MPEG-TS starting at 10 s and more
+std::string oddSizedVideo();       // 65x49
+std::string rotatedVideo(int degrees); // MP4, white 16x12 marker in the top-left corner
+std::string sizeChangingVideo();   // 64x48 for 0.6 s, then 80x60
+std::string mp3WithCover();
+std::string surroundAudio();       // 5.1 at 48 kHz
+
+}  // namespace playertest

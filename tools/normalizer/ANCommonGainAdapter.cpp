@@ -1,0 +1,48 @@
+#include "ANCommonGainAdapter.h"
+
+#include "GainProgramRunner.h"
+#include "GainRules.h"
+#include "Paths.h"
+
+#include <QDir>
+
+using namespace normalizer;
+
+namespace {
+
+QString programPath(GainProgram program) {
+    return QDir(platform::helpersDir()).filePath(programRelativePath(program));
+}
+
+OutputStream streamOf(GainProgram program) {
+    return program == GainProgram::Wav ? OutputStream::StandardError : OutputStream::StandardOutput;
+}
+
+} // namespace
+
+ANCommonGainAdapter* ANCommonGainAdapter::shareInstance() {
+    static ANCommonGainAdapter instance;
+    return &instance;
+}
+
+void ANCommonGainAdapter::analyzeFile(const QString& path, double volume,
+                                      _AnalyzedData* analyzedData) const {
+    const GainProgram program = programForFile(path);
+    const ProgramRun run = runGainProgram(
+        programPath(program), analysisArguments(program, volume, path), streamOf(program));
+    *analyzedData = analysisFromOutput(program, volume, run.output);
+}
+
+GainChangeResult ANCommonGainAdapter::modifyFile(const QString& path, double volume,
+                                                 bool avoidClipping,
+                                                 _AnalyzedData* analyzedData) const {
+    const GainProgram program = programForFile(path);
+    const double target = changeTarget(program, volume, avoidClipping, *analyzedData);
+    const ProgramRun run =
+        runGainProgram(programPath(program), changeArguments(program, target, avoidClipping, path),
+                       streamOf(program));
+    *analyzedData = _AnalyzedData{target, 0.0, false};
+    if (!run.started)
+        return GainChangeResult::ProgramMissing;
+    return run.exitedOk ? GainChangeResult::Changed : GainChangeResult::ProgramFailed;
+}

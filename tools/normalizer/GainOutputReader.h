@@ -1,0 +1,17 @@
+#pragma once
+// Reads "label: value" figures from the text the gain programs print.
+#include <QString>
+
+#include <optional>
+
+namespace normalizer {
+
+// The number after the first occurrence of `label`: the text one character past the label's end
+// up to the next line feed (at most 63 characters), read like strtod in the C locale (leading
+// blanks skipped, trailing text ignored, no number gives 0). Empty when the label is missing.
+std::optional<double> findLabelValue(const QString& text, const QString& label);
+
+// As findLabelValue, with -1.0 for a missing label.
+double readLabelValue(const QString& text, const QString& label);
+
+} // namespace normalizer
