@@ -10,6 +10,10 @@ function(qk_module_selected dir out)
 endfunction()
 
 function(qk_add_modules)
+  # The conversion library renders project inputs through the project library.
+  if(NOT QK_MODULES STREQUAL "" AND "libs/fflib" IN_LIST QK_MODULES)
+    list(APPEND QK_MODULES libs/filtertext libs/slideshow)
+  endif()
   foreach(dir IN LISTS ARGN)
     qk_module_selected(${dir} selected)
     if(selected AND EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)

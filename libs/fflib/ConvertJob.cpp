@@ -47,6 +47,8 @@ template <typename Sink> bool drain(int fd, Sink&& sink) {
 }
 
 std::string exitText(int status) {
+    if (status == FfmpegProcess::kUnknownStatus)
+        return "The ffmpeg program ended, but the system did not tell how.";
     if (WIFSIGNALED(status))
         return "The ffmpeg program was ended by signal " + std::to_string(WTERMSIG(status)) + ".";
     return "The ffmpeg program failed with exit status " + std::to_string(WEXITSTATUS(status)) +
@@ -120,7 +122,7 @@ ConvertJob::Result ConvertJob::run(const std::string& program,
     const int status = process.wait();
     if (stopping)
         return Stopped;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+    if (status != FfmpegProcess::kUnknownStatus && WIFEXITED(status) && WEXITSTATUS(status) == 0)
         return Finished;
     const std::string message = errors.message();
     reportError(message.empty() ? exitText(status) : message);

@@ -159,13 +159,15 @@ void FfmpegProcess::sendSignal(int signalNumber) const {
 }
 
 int FfmpegProcess::wait() {
-    int status = 0;
     if (m_pid <= 0)
-        return status;
-    while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-    }
+        return kUnknownStatus;
+    int status = 0;
+    pid_t waited = -1;
+    do {
+        waited = waitpid(m_pid, &status, 0);
+    } while (waited < 0 && errno == EINTR);
     m_pid = -1;
-    return status;
+    return waited < 0 ? kUnknownStatus : status;
 }
 
 } // namespace fflib

@@ -28,7 +28,9 @@ public:
     pid_t pid() const { return m_pid; }
 
     void sendSignal(int signalNumber) const;
-    // Waits for the child to end and returns its wait status.
+    // Waits for the child to end and returns its wait status, or kUnknownStatus when the system
+    // did not tell (SIGCHLD ignored by the application).
+    static constexpr int kUnknownStatus = -1;
     int wait();
 
 private:

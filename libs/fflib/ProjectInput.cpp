@@ -1,9 +1,7 @@
 #include "ProjectInput.h"
 
-#ifdef QK_HAVE_SLIDESHOW
 #include "ProjectFile.h"
 #include "ProjectRenderer.h"
-#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +24,6 @@ bool isProjectPath(std::string_view path) {
     return path.size() > 5 && path.substr(path.size() - 5) == ".ktpj";
 }
 
-#ifdef QK_HAVE_SLIDESHOW
 
 bool translateProjectInput(const std::string& projectPath, double startSeconds,
                            double durationSeconds, ProjectInput& out) {
@@ -102,17 +99,5 @@ int probeProject(MediaInfo* io, StreamInfo** streams) {
     return 0;
 }
 
-#else
-
-bool translateProjectInput(const std::string&, double, double, ProjectInput& out) {
-    out.error = "Project files cannot be converted in this build.";
-    return false;
-}
-
-int probeProject(MediaInfo*, StreamInfo**) {
-    return -1;
-}
-
-#endif
 
 } // namespace fflib

@@ -96,10 +96,9 @@ int FrameDecoder::openDecoder() {
     if (avcodec_parameters_to_context(codec.get(), stream->codecpar) < 0)
         return kKNYErrorDecode;
     codec->pkt_timebase = stream->time_base;
-    // Slice threads speed up one picture; frame threads would hold the first picture back
-    // until several packets are queued.
-    codec->thread_count = 0;
-    codec->thread_type = FF_THREAD_SLICE;
+    // One thread: frame threads hold the first picture back until several packets are queued,
+    // and starting slice threads costs more than they save on a single picture.
+    codec->thread_count = 1;
     if (avcodec_open2(codec.get(), decoder, nullptr) < 0)
         return kKNYErrorDecode;
     m_codec = std::move(codec);
