@@ -4,7 +4,10 @@
 #include "StreamSetup.h"
 #include "cmdutils.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace qkplayer {
 
@@ -42,6 +45,14 @@ bool streamDone(int streamIndex, const StreamDecoder& decoder,
 void waitForMore(VideoState& vs, SDL_mutex* waitMutex) {
     SdlLock lock(waitMutex);
     SDL_CondWaitTimeout(vs.continueReadThread.get(), waitMutex, kIdleWaitMs);
+}
+
+// The demuxer may land a little before a time it was asked for: the video decoder drops the
+// pictures of the new serial that lie before it.
+void skipPicturesBefore(VideoState& vs, double seconds) {
+    std::lock_guard<std::mutex> lock(vs.pictureSkipMutex);
+    vs.pictureSkipSerial = vs.videoQueue.serial();
+    vs.pictureSkipBefore = seconds;
 }
 
 // Opens the input and its streams; 0 or a negative error (logged).
@@ -138,6 +149,8 @@ int openInput(VideoState& vs) {
     }
     if (vs.opts.infbuf < 0 && vs.realtime)
         vs.opts.infbuf = 1;
+    if (vs.opts.ss != INT64_MIN)
+        skipPicturesBefore(vs, double(vs.opts.ss + inputStartTime(input)) / AV_TIME_BASE);
     // From here the control calls may read the input's duration and start.
     vs.input.store(input);
     return 0;
@@ -162,10 +175,12 @@ void performSeek(VideoState& vs, AVFormatContext* input) {
             vs.videoQueue.flush();
             vs.videoQueue.putFlush();
         }
-        if (vs.seekFlags & AVSEEK_FLAG_BYTE)
+        if (vs.seekFlags & AVSEEK_FLAG_BYTE) {
             vs.externalClock.set(NAN, 0);
-        else
+        } else {
             vs.externalClock.set(double(vs.seekTarget) / AV_TIME_BASE, 0);
+            skipPicturesBefore(vs, double(vs.seekTarget) / AV_TIME_BASE);
+        }
     }
     vs.seekRequest.store(0);
     vs.queueAttachmentsRequest.store(1);
@@ -280,8 +295,9 @@ int feedQueues(VideoState& vs, AVFormatContext* input, SDL_mutex* waitMutex) {
 SeekWindow seekWindow(int64_t target, int64_t distance) {
     SeekWindow window;
     window.target = target;
-    window.min = distance > 0 ? target - distance + 2 : INT64_MIN;
-    window.max = distance < 0 ? target - distance - 2 : INT64_MAX;
+    // The target itself always lies inside, or the seek is refused.
+    window.min = distance > 0 ? std::min(target, target - distance + 2) : INT64_MIN;
+    window.max = distance < 0 ? std::max(target, target - distance - 2) : INT64_MAX;
     return window;
 }
 

@@ -7,7 +7,8 @@ namespace qkplayer {
 
 int demuxThreadMain(void* arg); // `demuxThreadMain`, arg = VideoState*
 
-// The seek window for target T and distance D (`D` in whole seconds for seeks by time).
+// The seek window for target T and distance D from the current position, both in the request's
+// unit (microseconds or bytes): forward seeks land at or after T, backward ones at or before.
 struct SeekWindow {
     int64_t min = INT64_MIN;
     int64_t target = 0;

@@ -139,7 +139,8 @@ int FFplay_seekTo(double seconds) {
     const double clock = masterClockTime(*vs);
     // Without a clock yet (right after the start or a seek) the distance is unknown: 0.
     const int64_t distance =
-        std::isnan(clock) ? 0 : int64_t(seconds - (clock - double(start) / 1000000.0));
+        std::isnan(clock) ? 0
+                          : int64_t((seconds - (clock - double(start) / 1000000.0)) * 1000000.0);
     requestSeek(*vs, target, distance, false);
     return -1;
 }
@@ -169,7 +170,7 @@ void FFplay_seekBy(double seconds) {
         position = double(vs->lastSeekTarget) / 1000000.0;
     const int64_t start = inputStartTime(input);
     const int64_t target = std::max(start, int64_t((position + seconds) * 1000000.0));
-    requestSeek(*vs, target, int64_t(seconds), false);
+    requestSeek(*vs, target, int64_t(seconds * 1000000.0), false);
 }
 
 double FFplay_getPosition(void) {

@@ -100,6 +100,21 @@ int buildVideoFilterGraph(VideoState& vs, AVFilterGraph* graph, const char* filt
     return 0;
 }
 
+// Whether a picture at `dpts` lies before the time the last seek asked for. The first picture
+// at or after it ends the skipping for that seek.
+bool isBeforeSeekTarget(VideoState& vs, double dpts) {
+    std::lock_guard<std::mutex> lock(vs.pictureSkipMutex);
+    if (vs.pictureSkipSerial != vs.videoDecoder.packetSerial)
+        return false;
+    const AVRational rate = av_guess_frame_rate(vs.inputOwner.get(), vs.videoStream, nullptr);
+    const double halfFrame = rate.num && rate.den ? 0.5 * av_q2d(av_inv_q(rate)) : 0.001;
+    const bool attachedPicture = vs.videoStream->disposition & AV_DISPOSITION_ATTACHED_PIC;
+    if (!attachedPicture && !std::isnan(dpts) && dpts < vs.pictureSkipBefore - halfFrame)
+        return true;
+    vs.pictureSkipSerial = -1;
+    return false;
+}
+
 // Next decoded picture, or 0 when it was dropped early because it is already late.
 int nextVideoFrame(VideoState& vs, AVFrame* frame) {
     const int got = streamDecoderNextFrame(vs.videoDecoder, frame, nullptr);
@@ -111,6 +126,10 @@ int nextVideoFrame(VideoState& vs, AVFrame* frame) {
         av_guess_sample_aspect_ratio(vs.inputOwner.get(), vs.videoStream, frame);
     vs.decodedWidth.store(frame->width);
     vs.decodedHeight.store(frame->height);
+    if (isBeforeSeekTarget(vs, dpts)) {
+        av_frame_unref(frame);
+        return 0;
+    }
     const int framedrop = vs.opts.framedrop;
     if ((framedrop > 0 || (framedrop && masterSyncType(vs) != kSyncVideoMaster)) &&
         frame->pts != AV_NOPTS_VALUE) {

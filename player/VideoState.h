@@ -13,6 +13,7 @@ extern "C" {
 }
 
 #include <atomic>
+#include <mutex>
 #include <string>
 
 namespace qkplayer {
@@ -140,6 +141,12 @@ struct VideoState {
     AVFilterContext* audioFilterSink = nullptr;
     FilterGraphPtr audioFilterGraph;
     SdlCondPtr continueReadThread;
+
+    // After a seek by time: pictures of pictureSkipSerial before pictureSkipBefore (seconds)
+    // are dropped by the video decoder. Written by the read thread.
+    std::mutex pictureSkipMutex;
+    int pictureSkipSerial = -1;
+    double pictureSkipBefore = 0.0;
 
     // Set by the read thread after a seek while paused: the event thread resumes the playback
     // for one picture under gPlayerMutex.
