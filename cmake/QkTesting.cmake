@@ -13,12 +13,10 @@ function(qk_add_gtest name)
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
   target_link_libraries(${name} PRIVATE ${T_LIBS} qk_testsupport GTest::gtest GTest::gtest_main)
-  # Tests read the shipped data and run the helper programs from the build tree.
-  foreach(dep qk_resources qk_helpers)
-    if(TARGET ${dep})
-      add_dependencies(${name} ${dep})
-    endif()
-  endforeach()
+  # Tests read the shipped data from the build tree.
+  if(TARGET qk_resources)
+    add_dependencies(${name} qk_resources)
+  endif()
   # The environment goes through `env` as the test launcher: CMake 3.25 cuts a list value given
   # in gtest_discover_tests' PROPERTIES down to its first entry.
   set(launcher /usr/bin/env QK_RESOURCES_DIR=${QK_SHARE_DIR} QK_HELPERS_DIR=${QK_LIBEXEC_DIR}

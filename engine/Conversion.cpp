@@ -1,9 +1,9 @@
 #include "Conversion.h"
 
 #include "ConversionOption.h"
+#include "EffectChain.h"
 #include "EncodingTask.h"
 #include "FilterProfile.h"
-#include "FilterText.h"
 #include "IniNumber.h"
 #include "Paths.h"
 #include "SubtitleCharset.h"
@@ -320,14 +320,10 @@ std::string Conversion::getFilterPara(std::unique_ptr<FilterProfile> definition,
                                       const std::string& subtitlePath) {
     if (!definition)
         return {};
-    std::string text = definition->FilterName;
-    if (text == "subtitles" && definition->parameters.size() >= 2) {
-        text += "=" + definition->parameters[1].Key + "=" + filtertext::filterValue(subtitlePath);
-        const std::string charset = detectSubtitleCharset(subtitlePath);
-        if (!charset.empty())
-            text += ":charenc=" + filtertext::filterValue(charset);
-    }
-    return text;
+    if (definition->FilterName == "subtitles" && definition->parameters.size() >= 2)
+        return EffectChain::subtitleFileText(definition->parameters[1].Key, subtitlePath,
+                                             detectSubtitleCharset);
+    return definition->FilterName;
 }
 
 Argv Conversion::argumentsForTask(EncodingTask& task) {

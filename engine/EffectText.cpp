@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdio>
 
 #include "FilterText.h"
+#include "IniNumber.h"
 
 namespace effecttext {
 
 namespace {
+
+// "%f": six decimals, a point as the decimal separator whatever the process locale.
+std::string formatReal(double value) { return ini::formatFixed(value, 6); }
 
 std::string keyValueText(const FilterParameter& parameter) {
     const FilterValue& value = parameter.CurrentValue;
@@ -55,15 +58,6 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 }
 
 } // namespace
-
-std::string formatReal(double value) {
-    std::array<char, 64> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                            std::chars_format::fixed, 6);
-    if (error != std::errc())
-        return "0.000000";
-    return std::string(buffer.data(), end);
-}
 
 std::string effectText(const FilterProfile& profile) {
     const bool isOverlay = profile.FilterName == "overlay";

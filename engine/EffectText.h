@@ -11,9 +11,6 @@
 
 namespace effecttext {
 
-// "%f": six decimals, a point as the decimal separator whatever the process locale.
-std::string formatReal(double value);
-
 // The text of an ordinary effect (not the subtitle filter) from its parameters' current values.
 // An effect without parameters is its filter name alone. frei0r effects pass their first
 // parameter as the plugin name and join the plugin's own parameters with "|".

@@ -211,9 +211,11 @@ void MainController::startEncodingTasks(const FfmpegThread::TaskList& tasks,
 }
 
 void MainController::cancelEncoding() {
-    nBreakConverting = 1;
+    // The run's flag first: a job that starts after the library's stop would not be stopped by
+    // it, but the runner then sees the flag before starting one.
     if (m_runningThread)
         m_runningThread->setCancel(true);
+    nBreakConverting = 1;
 }
 
 void MainController::updateFileInfo(EncodingTask& task) {

@@ -35,6 +35,11 @@ int setLoop(void* optctx, const char* opt, const char* arg) {
     return ret;
 }
 
+// The log level was applied before the other options were read (parse_loglevel).
+int acceptLogLevel(void*, const char*, const char*) {
+    return 0;
+}
+
 // `takeInputFileName`: a second input name is an error, not the end of the process.
 int takeInputFileName(void* optctx, const char* arg) {
     auto* target = static_cast<ParseTarget*>(optctx);
@@ -56,6 +61,8 @@ const OptionDef gPlayerOptionTable[] = {
     {"loop", OPTION_KIND_HANDLER, nullptr, setLoop, "set number of times the playback shall be "
      "looped", "loop count"},
     {"vf", OPTION_KIND_HANDLER, nullptr, addVideoFilter, "set video filters", "filter_graph"},
+    {"loglevel", OPTION_KIND_HANDLER, nullptr, acceptLogLevel, "set logging level", "level"},
+    {"v", OPTION_KIND_HANDLER, nullptr, acceptLogLevel, "set logging level", "level"},
     {nullptr, OPTION_KIND_NONE, nullptr, nullptr, nullptr, nullptr},
 };
 

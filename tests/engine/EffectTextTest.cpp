@@ -98,7 +98,6 @@ TEST(EffectTextTest, NumbersIgnoreTheProcessLocale) {
     fixtures::CommaDecimalLocale commaLocale;
     if (!commaLocale.active())
         GTEST_SKIP() << "no comma-decimal locale";
-    EXPECT_EQ(effecttext::formatReal(0.5), "0.500000");
     EXPECT_EQ(effecttext::effectText(effect("eq", {realParameter(1.25, true, "contrast")})),
               "eq=contrast=1.250000");
 }

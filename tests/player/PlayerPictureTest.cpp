@@ -41,7 +41,7 @@ TEST_F(PlayerPictureTest, CallerFiltersRun) {
 
 TEST_F(PlayerPictureTest, AFilterGraphThatFailsEndsThePlayback) {
     FrameRecorder recorder;
-    ASSERT_EQ(startPlayback(lumaMkv(), {"-vf", "scale=w=-7:h=-7"}, &recorder), 0);
+    ASSERT_EQ(startPlayback(lumaMkv(), {"-vf", "nosuchfilter=1"}, &recorder), 0);
     EXPECT_TRUE(waitUntil([] { return FFplay_getState() == kPlayerStateNone; }, 5.0));
     EXPECT_EQ(recorder.count(), 0u);
 }
@@ -103,7 +103,8 @@ TEST_F(PlayerPictureTest, RotationFollowsTheDisplayMatrix) {
 TEST_F(PlayerPictureTest, SizeChangeMidStreamDeliversBothSizes) {
     FrameRecorder recorder;
     ASSERT_EQ(startPlayback(sizeChangingVideo(), {}, &recorder), 0);
-    ASSERT_TRUE(waitUntil([] { return FFplay_getState() == kPlayerStateFinished; }, 10.0));
+    // 15 pictures of each size.
+    ASSERT_TRUE(recorder.waitForFrames(28, 10.0));
     std::set<std::pair<int, int>> sizes;
     for (const RecordedFrame& f : recorder.frames()) {
         sizes.insert({f.width, f.height});

@@ -65,8 +65,10 @@ TEST(SeekWindowTest, DistanceOpensOneSide) {
     };
     const Case cases[] = {
         {5000000, 0, INT64_MIN, INT64_MAX},
-        {5000000, 2, 5000000 - 2 + 2, INT64_MAX},
-        {5000000, -3, INT64_MIN, 5000000 + 3 - 2},
+        {5000000, 1000000, 4000002, INT64_MAX},  // forward from 4 s: after where it was
+        {5000000, -1000000, INT64_MIN, 5999998}, // backward from 6 s
+        {5000000, 1, 5000000, INT64_MAX},        // the target always lies inside the window
+        {5000000, -1, INT64_MIN, 5000000},
     };
     for (const Case& c : cases) {
         const qkplayer::SeekWindow w = qkplayer::seekWindow(c.target, c.distance);

@@ -91,18 +91,23 @@ std::string lumaTransportStream() {
 }
 
 std::string oddSizedVideo() {
-    return fixtures::generate("player-odd.mkv", {"-f", "lavfi", "-i",
-                                                 "color=gray:s=65x49:r=25:d=1,format=yuv420p",
-                                                 "-c:v", "ffv1"});
+    return fixtures::generate("player-odd.mkv",
+                              {"-f", "lavfi", "-i",
+                               "color=gray:s=64x48:r=25:d=1,scale=65:49,format=yuv444p", "-c:v",
+                               "ffv1"});
 }
 
 std::string rotatedVideo(int degrees) {
-    return fixtures::generate(
-        "player-rotated-" + std::to_string(degrees) + ".mp4",
+    const std::string upright = fixtures::generate(
+        "player-upright.mp4",
         {"-f", "lavfi", "-i",
          "color=black:s=64x48:r=25:d=1,drawbox=x=0:y=0:w=16:h=12:color=white:t=fill,"
          "format=yuv420p",
-         "-c:v", "libx264", "-qp", "0", "-metadata:s:v:0", "rotate=" + std::to_string(degrees)});
+         "-c:v", "libx264", "-qp", "0"});
+    // The rotation is a display matrix written when the stream is copied.
+    return fixtures::generate("player-rotated-" + std::to_string(degrees) + ".mp4",
+                              {"-i", upright, "-c", "copy", "-metadata:s:v:0",
+                               "rotate=" + std::to_string(degrees)});
 }
 
 std::string sizeChangingVideo() {

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 using Stream = ScriptedGainPrograms::Stream;
 
 namespace {
@@ -164,6 +167,20 @@ TEST_F(AdapterWithScriptedPrograms, PathIsOneArgumentWhateverItHolds) {
     const QList<QStringList> calls = programs.calls("aacgain");
     ASSERT_EQ(calls.size(), 1);
     EXPECT_EQ(calls[0].last(), odd);
+}
+
+TEST_F(AdapterWithScriptedPrograms, CallsFromSeveralThreadsAtOnce) {
+    std::vector<QString> files;
+    for (int i = 0; i < 8; ++i)
+        files.push_back(mediaFile(QString("song%1.%2").arg(i).arg(i % 2 ? "mp3" : "wav")));
+    std::vector<_AnalyzedData> results(files.size());
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < files.size(); ++i)
+        threads.emplace_back([&, i] { adapter->analyzeFile(files[i], 89.0, &results[i]); });
+    for (std::thread& t : threads)
+        t.join();
+    for (size_t i = 0; i < files.size(); ++i)
+        EXPECT_NEAR(results[i].originalVolume, i % 2 ? 91.14 : 86.0, 1e-9) << i;
 }
 
 } // namespace
