@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Probe benchmark: 200 generated files of mixed containers, probed with FFMpeg_AVInfo in one
-# process and with ffprobe once per file, in one run. Last line: "probe: <ratio>x faster than ffprobe".
+# process and with ffprobe once per file, in one run.
+# Last line: "probe: <ratio>x faster than ffprobe".
 set -euo pipefail
 build="${QK_BUILD_DIR:-$(cd "$(dirname "$0")/../build" && pwd)}"
 program="$build/bench/bin/qk_bench_probe"

@@ -18,11 +18,19 @@ namespace {
 
 using Argv = Conversion::Argv;
 
-std::string fixed(double value, int decimals) { return ini::formatFixed(value, decimals); }
-std::string integer(int64_t value) { return ini::formatInt(value); }
-std::string utf8(const QString& text) { return text.toStdString(); }
+std::string fixed(double value, int decimals) {
+    return ini::formatFixed(value, decimals);
+}
+std::string integer(int64_t value) {
+    return ini::formatInt(value);
+}
+std::string utf8(const QString& text) {
+    return text.toStdString();
+}
 
-bool equalsIgnoringCase(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+bool equalsIgnoringCase(const char* a, const char* b) {
+    return strcasecmp(a, b) == 0;
+}
 
 void append(Argv& argv, std::initializer_list<std::string> args) {
     argv.insert(argv.end(), args.begin(), args.end());
@@ -59,7 +67,9 @@ Size padInnerSize(const ConversionOption& option, Size size) {
             size.height - option.nVideoPadTop - option.nVideoPadBottom};
 }
 
-std::string sizeText(Size size) { return integer(size.width) + "x" + integer(size.height); }
+std::string sizeText(Size size) {
+    return integer(size.width) + "x" + integer(size.height);
+}
 
 std::string cropText(const ConversionOption& o) {
     return "crop=in_w-" + integer(o.nVideoCropLeft + o.nVideoCropRight) + ":in_h-" +
@@ -85,7 +95,8 @@ std::string videoFilterChain(ConversionOption& option, EncodingTask& task) {
     if (!effects.empty())
         parts.push_back(effects);
     if (option.cSubtitlePath[0] != '\0')
-        parts.push_back(Conversion::getFilterPara(Conversion::SubtitleFilter(), option.cSubtitlePath));
+        parts.push_back(
+            Conversion::getFilterPara(Conversion::SubtitleFilter(), option.cSubtitlePath));
     if (option.bVideoEnableCrop)
         parts.push_back(cropText(option));
     if (option.bVideoEnablePad) {
@@ -116,9 +127,8 @@ void appendAspect(Argv& argv, ConversionOption& option, EncodingTask& task) {
     // Subtracting 0.00005 makes the four-decimal text cut off instead of rounding up.
     switch (option.nAspect) {
     case 0: {
-        const Size size = hasResizeOption(option)
-                              ? outputSize(option)
-                              : Size{option.nSourceWidth, option.nSourceHeight};
+        const Size size = hasResizeOption(option) ? outputSize(option)
+                                                  : Size{option.nSourceWidth, option.nSourceHeight};
         if (size.height > 0)
             append(argv, {"-aspect", fixed(double(size.width) / size.height - 0.00005, 4)});
         break;
@@ -152,7 +162,7 @@ void printCommandLine(const Argv& argv, const char* heading) {
     std::cout << heading << Conversion::commandLineText(argv) << std::endl;
 }
 
-}  // namespace
+} // namespace
 
 Argv Conversion::splitTokens(const std::string& text) {
     Argv tokens;
@@ -197,8 +207,8 @@ void Conversion::ConvertPara(Argv& argv, ConversionOption& option, EncodingTask&
     if (option.bDisableVideo) {
         argv.push_back("-vn");
     } else {
-        const int kbps = option.bVideoCustomBitRate ? option.nVideoCustomBitRate
-                                                    : option.nVideoDefaultBitRate;
+        const int kbps =
+            option.bVideoCustomBitRate ? option.nVideoCustomBitRate : option.nVideoDefaultBitRate;
         append(argv, {"-b:v", integer(kbps) + "k"});
     }
     if (option.bVideoCustomFrameRate)
@@ -297,10 +307,9 @@ void Conversion::convertParasToCompress(EncodingTask& task, Argv& argv) {
         // is unknown too, the encoder keeps its own default rate.
         double videoRate = info.video_bitrate;
         if (videoRate <= 0 && info.duration > 0) {
-            const double audioRate =
-                info.audio_bitrate > 0
-                    ? info.audio_bitrate
-                    : info.audio_samplerate * 16 * info.audio_channels / 10;
+            const double audioRate = info.audio_bitrate > 0
+                                         ? info.audio_bitrate
+                                         : info.audio_samplerate * 16 * info.audio_channels / 10;
             videoRate = double(info.filesize * 8 / info.duration) - audioRate;
         }
         if (videoRate > 0)
@@ -339,8 +348,7 @@ Argv Conversion::argumentsForTask(EncodingTask& task) {
     return argv;
 }
 
-int Conversion::convertTask(EncodingTask& task, ConvertProgressCallback callback,
-                            void* callerObj) {
+int Conversion::convertTask(EncodingTask& task, ConvertProgressCallback callback, void* callerObj) {
     Argv argv = argumentsForTask(task);
     if (task.isOnlyForTrim || task.isOnlyForRotation)
         printCommandLine(argv, "  \n\n打印裁剪命令");

@@ -12,7 +12,9 @@ namespace effecttext {
 namespace {
 
 // "%f": six decimals, a point as the decimal separator whatever the process locale.
-std::string formatReal(double value) { return ini::formatFixed(value, 6); }
+std::string formatReal(double value) {
+    return ini::formatFixed(value, 6);
+}
 
 std::string keyValueText(const FilterParameter& parameter) {
     const FilterValue& value = parameter.CurrentValue;

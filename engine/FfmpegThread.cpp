@@ -23,12 +23,14 @@ void markFailed(EncodingTask& task, const QString& reason) {
     task.setIsRunning(false);
 }
 
-}  // namespace
+} // namespace
 
 FfmpegThread::FfmpegThread(TaskList tasks, ConvertProgressCallback callback, void* callerObj)
     : m_tasks(std::move(tasks)), m_callback(callback), m_callerObj(callerObj) {}
 
-FfmpegThread::~FfmpegThread() { wait(); }
+FfmpegThread::~FfmpegThread() {
+    wait();
+}
 
 std::shared_ptr<EncodingTask> FfmpegThread::encodingTask() const {
     const std::lock_guard guard(m_lock);
@@ -54,9 +56,12 @@ int FfmpegThread::forwardProgress(int unused0, int unused1, int errorFlag, const
         const std::lock_guard guard(self->m_lock);
         self->m_lastError = message;
     }
-    if (!self->m_callback)
-        return 0;
-    return self->m_callback(unused0, unused1, errorFlag, message, self->m_callerObj, secondsDone);
+    const int answer = self->m_callback ? self->m_callback(unused0, unused1, errorFlag, message,
+                                                           self->m_callerObj, secondsDone)
+                                        : 0;
+    // A job that started just as the run was cancelled, after the library's stop had passed,
+    // is stopped here at its first report.
+    return self->bCancel() ? 1 : answer;
 }
 
 void FfmpegThread::startEncoding(EncodingTask& task) {

@@ -25,7 +25,7 @@ public:
     FfmpegThread(TaskList tasks, ConvertProgressCallback callback, void* callerObj);
     ~FfmpegThread() override;
 
-    void setDelegate(FfmpegThreadDelegate* delegate) { m_delegate = delegate; }  // not owned
+    void setDelegate(FfmpegThreadDelegate* delegate) { m_delegate = delegate; } // not owned
     FfmpegThreadDelegate* delegate() const { return m_delegate; }
 
     const TaskList& convertTasks() const { return m_tasks; }
@@ -64,7 +64,7 @@ private:
     std::atomic<bool> m_cancel{false};
     std::atomic<double> m_duration{0.0};
 
-    mutable std::mutex m_lock;  // guards m_current, m_timer and m_lastError
+    mutable std::mutex m_lock; // guards m_current, m_timer and m_lastError
     std::shared_ptr<EncodingTask> m_current;
     QDateTime m_timer;
     std::string m_lastError;

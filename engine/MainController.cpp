@@ -16,9 +16,13 @@
 
 namespace {
 
-int ignoreProgress(int, int, int, const char*, void*, double) { return 0; }
+int ignoreProgress(int, int, int, const char*, void*, double) {
+    return 0;
+}
 
-QString fromUtf8(const char* text) { return QString::fromUtf8(text); }
+QString fromUtf8(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 void copyPath(MediaInfo& info, const QString& path) {
     const QByteArray bytes = path.toUtf8();
@@ -26,11 +30,11 @@ void copyPath(MediaInfo& info, const QString& path) {
     std::memcpy(info.filename, bytes.constData(), size_t(bytes.size()));
 }
 
-}  // namespace
+} // namespace
 
 MainController::MainController() {
-    m_subtitleLanguageDic = {{"eng", "English"}, {"chi", "Chinese"},  {"fre", "French"},
-                             {"ger", "German"},  {"ita", "Italian"},  {"jpn", "Japanese"},
+    m_subtitleLanguageDic = {{"eng", "English"}, {"chi", "Chinese"},    {"fre", "French"},
+                             {"ger", "German"},  {"ita", "Italian"},    {"jpn", "Japanese"},
                              {"kor", "Korean"},  {"por", "Portuguese"}, {"rus", "Russian"},
                              {"spa", "Spanish"}};
 }
@@ -211,8 +215,7 @@ void MainController::startEncodingTasks(const FfmpegThread::TaskList& tasks,
 }
 
 void MainController::cancelEncoding() {
-    // The run's flag first: a job that starts after the library's stop would not be stopped by
-    // it, but the runner then sees the flag before starting one.
+    // The run's flag first: a job that starts after it is stopped at its first report.
     if (m_runningThread)
         m_runningThread->setCancel(true);
     nBreakConverting = 1;
@@ -266,8 +269,13 @@ QString MainController::createSubtitleFile(const QString& inputPath, const QStri
     const QString outputPath = KNXCommonMethods::getTemporySubtitleFilePathWithExt("srt");
     if (outputPath.isEmpty())
         return {};
-    std::vector<std::string> argv = {"ffmain", "-i",  inputPath.toStdString(), "-map",
-                                     "0:" + track.toStdString(), "-y", outputPath.toStdString()};
+    std::vector<std::string> argv = {"ffmain",
+                                     "-i",
+                                     inputPath.toStdString(),
+                                     "-map",
+                                     "0:" + track.toStdString(),
+                                     "-y",
+                                     outputPath.toStdString()};
     std::vector<char*> pointers;
     for (auto& arg : argv)
         pointers.push_back(arg.data());
@@ -281,8 +289,8 @@ QString MainController::createSubtitleFile(const QString& inputPath, const QStri
     return outputPath;
 }
 
-void MainController::audioTrackNumberWithMediaInfo(const MediaInfo& info,
-                                                   const StreamInfo* streams, EncodingTask& task) {
+void MainController::audioTrackNumberWithMediaInfo(const MediaInfo& info, const StreamInfo* streams,
+                                                   EncodingTask& task) {
     QStringList audioTracks = task.arrayAudioTracks();
     QStringList subtitlePaths = task.arraySubtitleTracks();
     QStringList subtitleLabels = task.arraySubtitleTracksForShow();
@@ -291,7 +299,8 @@ void MainController::audioTrackNumberWithMediaInfo(const MediaInfo& info,
         int mediaType = 0;
         const QString label = getMediaTagFromExplain(fromUtf8(stream.explain), &mediaType);
         if (mediaType == 1) {
-            const QString language = subtitleLanguage(fromUtf8(stream.details.audio.audio_language));
+            const QString language =
+                subtitleLanguage(fromUtf8(stream.details.audio.audio_language));
             audioTracks.append(language.isEmpty() ? label : label + ":(" + language + ")");
         } else if (mediaType == 2) {
             const QString language =

@@ -63,9 +63,9 @@ public:
     static QImage convertBitmapRGBA8ToNSImage(const unsigned char* rgba, int width, int height);
 
     // Display texts shared with the windows.
-    static QString durationText(int64_t seconds);  // "%lld:%lld:%lld", not padded
-    static QString sizeText(int64_t bytes);        // 1024-based "Bytes", "KB", "MB"
-    static QString estimateText(double bytes);     // 1000-based "Bytes", "KB", "MB"
+    static QString durationText(int64_t seconds); // "%lld:%lld:%lld", not padded
+    static QString sizeText(int64_t bytes);       // 1024-based "Bytes", "KB", "MB"
+    static QString estimateText(double bytes);    // 1000-based "Bytes", "KB", "MB"
 
 private:
     bool probe(const QString& path, MediaInfo& info, StreamInfo** streams) const;

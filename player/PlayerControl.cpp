@@ -43,15 +43,13 @@ int openPlayback(const std::vector<std::string>& args) {
     opts.inputFileName = playerInputName(opts.inputFileName);
     VideoState* vs = createVideoState(opts, gNextPlaybackSerial.fetch_add(1) + 1);
     if (vs) {
-        {
-            SdlLock lock(gPlayerMutex);
-            gCurrentVideoState = vs;
-        }
+        // Published and started under the lock: a quit event from the read thread is handled
+        // only after the thread's handle is stored.
+        SdlLock lock(gPlayerMutex);
+        gCurrentVideoState = vs;
         if (startReadThread(vs) == 0)
             return 0;
-        SdlLock lock(gPlayerMutex);
-        if (gCurrentVideoState == vs)
-            stopLocked();
+        stopLocked();
     }
     av_log(nullptr, AV_LOG_FATAL, "Failed to initialize VideoState!\n");
     uninit_opts();

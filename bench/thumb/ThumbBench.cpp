@@ -61,8 +61,8 @@ bool thumbnailWithTool(const std::string& path) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, program, &actions, nullptr,
-                                    const_cast<char* const*>(argv), environ);
+    const int spawned =
+        posix_spawn(&child, program, &actions, nullptr, const_cast<char* const*>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return false;
@@ -80,7 +80,7 @@ double timeAll(const std::vector<std::string>& files, Thumbnail thumbnail, int& 
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     int warmFailures = 0;
-    timeAll(files, thumbnailInProcess, warmFailures);  // page cache and first-use costs, untimed
+    timeAll(files, thumbnailInProcess, warmFailures); // page cache and first-use costs, untimed
 
     double oursSeconds = 0.0;
     double toolSeconds = 0.0;

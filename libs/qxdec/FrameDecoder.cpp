@@ -22,8 +22,7 @@ bool isVideo(const AVStream* stream) {
 }
 
 int64_t shownAt(const AVFrame& frame) {
-    return frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp
-                                                         : frame.pts;
+    return frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp : frame.pts;
 }
 
 int64_t streamStart(const AVStream* stream) {
@@ -58,7 +57,7 @@ int chooseVideoStream(const AVFormatContext* format, int requested) {
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 int FrameDecoder::open(const std::string& path, int videoStream) {
     *this = FrameDecoder();
@@ -73,7 +72,7 @@ int FrameDecoder::open(const std::string& path, int videoStream) {
     const int opened = avformat_open_input(&context, url.c_str(), nullptr, &options);
     av_dict_free(&options);
     if (opened < 0)
-        return kKNYErrorOpen;  // avformat_open_input frees the context on failure
+        return kKNYErrorOpen; // avformat_open_input frees the context on failure
     m_format.reset(context);
     if (needsStreamAnalysis(context) && avformat_find_stream_info(context, nullptr) < 0)
         return kKNYErrorOpen;
@@ -186,8 +185,7 @@ int FrameDecoder::seek(double seconds) {
     if (!stream)
         return kKNYErrorNoVideo;
     const double timeBase = av_q2d(stream->time_base);
-    const int64_t target =
-        streamStart(stream) + std::llround(std::max(seconds, 0.0) / timeBase);
+    const int64_t target = streamStart(stream) + std::llround(std::max(seconds, 0.0) / timeBase);
     if (av_seek_frame(m_format.get(), m_streamIndex, target, AVSEEK_FLAG_BACKWARD) < 0)
         return kKNYErrorDecode;
     avcodec_flush_buffers(m_codec.get());
@@ -201,4 +199,4 @@ int FrameDecoder::seek(double seconds) {
     return kKNYOk;
 }
 
-}  // namespace qxdec
+} // namespace qxdec

@@ -41,8 +41,8 @@ public:
 
     bool hasVideo() const { return m_codec != nullptr; }
     AVFormatContext* format() const { return m_format.get(); }
-    const AVStream* videoStream() const;  // null without video
-    double frameRate() const;             // 0 when unknown
+    const AVStream* videoStream() const; // null without video
+    double frameRate() const;            // 0 when unknown
     int64_t fileSizeBytes() const;
 
     // Seconds from the start of the stream at which `frame` is shown.
@@ -57,10 +57,10 @@ private:
     std::unique_ptr<AVPacket, PacketDeleter> m_packet;
     std::unique_ptr<AVFrame, FrameDeleter> m_frame;
     int m_streamIndex = -1;
-    bool m_draining = false;      // the demuxer is exhausted; the decoder is being flushed
-    int64_t m_skipBefore = 0;     // after a seek: frames shown before this time are dropped
+    bool m_draining = false;  // the demuxer is exhausted; the decoder is being flushed
+    int64_t m_skipBefore = 0; // after a seek: frames shown before this time are dropped
     bool m_skipping = false;
-    int m_rejectedPackets = 0;    // packets in a row the decoder refused
+    int m_rejectedPackets = 0; // packets in a row the decoder refused
 };
 
-}  // namespace qxdec
+} // namespace qxdec

@@ -59,7 +59,7 @@ public:
     }
 
 private:
-    std::mutex m_mutex;  // guards both fields
+    std::mutex m_mutex; // guards both fields
     std::unordered_map<KNYHandle, std::shared_ptr<DecodeSession>> m_sessions;
     KNYHandle m_nextHandle = 1;
 };
@@ -111,8 +111,8 @@ void fillInfo(const qxdec::FrameDecoder& decoder, KNYMediaInfo& info) {
     copyText(info.video_codec, sizeof info.video_codec, avcodec_get_name(parameters->codec_id));
     const AVRational sampleAspect = av_guess_sample_aspect_ratio(
         const_cast<AVFormatContext*>(format), const_cast<AVStream*>(video), nullptr);
-    const qxdec::PictureGeometry geometry = qxdec::RgbaConverter::geometry(
-        parameters->width, parameters->height, sampleAspect, *video);
+    const qxdec::PictureGeometry geometry =
+        qxdec::RgbaConverter::geometry(parameters->width, parameters->height, sampleAspect, *video);
     info.width = geometry.width;
     info.height = geometry.height;
     info.rotation_degrees = geometry.clockwiseQuarterTurns * 90;
@@ -155,7 +155,7 @@ int decodeNext(DecodeSession& session, DecodedFrame** out) {
     return kKNYOk;
 }
 
-}  // namespace
+} // namespace
 
 // No exception may cross the C interface: a failed allocation is reported as such.
 extern "C" int KNYStartDecode(const char* path, int videoStream, int flags, KNYHandle* handle) {

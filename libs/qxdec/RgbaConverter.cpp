@@ -21,8 +21,7 @@ AVRational usableAspect(AVRational aspect) {
 }
 
 // Copies a packed 32-bit picture turned clockwise by `quarterTurns`.
-void rotate(const uint8_t* source, int width, int height, int quarterTurns,
-            uint8_t* destination) {
+void rotate(const uint8_t* source, int width, int height, int quarterTurns, uint8_t* destination) {
     const int turnedWidth = quarterTurns % 2 ? height : width;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -50,7 +49,7 @@ void rotate(const uint8_t* source, int width, int height, int quarterTurns,
     }
 }
 
-}  // namespace
+} // namespace
 
 RgbaConverter::~RgbaConverter() {
     sws_freeContext(m_scaler);
@@ -86,8 +85,8 @@ PictureGeometry RgbaConverter::geometry(int width, int height, AVRational sample
 
 PictureGeometry RgbaConverter::geometry(const AVFrame& frame, AVFormatContext* format,
                                         const AVStream& stream) {
-    const AVRational aspect = av_guess_sample_aspect_ratio(
-        format, const_cast<AVStream*>(&stream), const_cast<AVFrame*>(&frame));
+    const AVRational aspect = av_guess_sample_aspect_ratio(format, const_cast<AVStream*>(&stream),
+                                                           const_cast<AVFrame*>(&frame));
     return geometry(frame.width, frame.height, aspect, stream);
 }
 
@@ -95,10 +94,9 @@ bool RgbaConverter::convert(const AVFrame& frame, const PictureGeometry& geometr
                             uint8_t* destination) {
     if (geometry.width <= 0 || geometry.height <= 0 || !destination)
         return false;
-    m_scaler = sws_getCachedContext(m_scaler, frame.width, frame.height,
-                                    AVPixelFormat(frame.format), geometry.scaledWidth,
-                                    geometry.scaledHeight, AV_PIX_FMT_RGBA, SWS_BILINEAR,
-                                    nullptr, nullptr, nullptr);
+    m_scaler = sws_getCachedContext(
+        m_scaler, frame.width, frame.height, AVPixelFormat(frame.format), geometry.scaledWidth,
+        geometry.scaledHeight, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!m_scaler)
         return false;
     // Colours as the stream declares them (BT.709 for most HD video), full-range output.
@@ -119,9 +117,9 @@ bool RgbaConverter::convert(const AVFrame& frame, const PictureGeometry& geometr
     if (sws_scale(m_scaler, frame.data, frame.linesize, 0, frame.height, planes, strides) <= 0)
         return false;
     if (turned)
-        rotate(scaled, geometry.scaledWidth, geometry.scaledHeight,
-               geometry.clockwiseQuarterTurns, destination);
+        rotate(scaled, geometry.scaledWidth, geometry.scaledHeight, geometry.clockwiseQuarterTurns,
+               destination);
     return true;
 }
 
-}  // namespace qxdec
+} // namespace qxdec

@@ -16,10 +16,10 @@ struct SwsContext;
 namespace qxdec {
 
 struct PictureGeometry {
-    int scaledWidth = 0;  // before rotation
+    int scaledWidth = 0; // before rotation
     int scaledHeight = 0;
-    int clockwiseQuarterTurns = 0;  // 0 to 3
-    int width = 0;                  // as displayed
+    int clockwiseQuarterTurns = 0; // 0 to 3
+    int width = 0;                 // as displayed
     int height = 0;
 };
 
@@ -45,7 +45,7 @@ public:
 
 private:
     SwsContext* m_scaler = nullptr;
-    std::vector<uint8_t> m_unrotated;  // scaled picture awaiting its turn
+    std::vector<uint8_t> m_unrotated; // scaled picture awaiting its turn
 };
 
-}  // namespace qxdec
+} // namespace qxdec

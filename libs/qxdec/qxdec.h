@@ -32,25 +32,25 @@ enum {
 /* What the decoder found in its file (280 bytes). Times are of the whole file; picture sizes are
  * as displayed (sample aspect and rotation applied), as the decoded pictures are. */
 typedef struct KNYMediaInfo {
-    char format_name[64];        /* 0: container, e.g. "mov,mp4,m4a,3gp,3g2,mj2" */
-    char video_codec[64];        /* 64: codec name of the decoded video stream, e.g. "h264" */
-    char audio_codec[64];        /* 128: codec name of the first audio stream */
-    int64_t duration_ms;         /* 192: 0 when unknown */
-    int64_t file_size;           /* 200: bytes */
-    int64_t bit_rate;            /* 208: bit/s of the whole file, 0 when unknown */
-    int64_t frame_count;         /* 216: video frames, from the header or estimated */
-    double frame_rate;           /* 224: frames per second, 0 when unknown */
-    int32_t width;               /* 232 */
-    int32_t height;              /* 236 */
-    int32_t rotation_degrees;    /* 240: clockwise turn applied to the pictures: 0, 90, 180, 270 */
-    int32_t audio_sample_rate;   /* 244 */
-    int32_t audio_channels;      /* 248 */
-    int32_t stream_count;        /* 252 */
-    int32_t audio_stream_count;  /* 256 */
-    int32_t video_stream_index;  /* 260: the decoded stream, -1 without video */
-    int32_t reserved[2];         /* 264 */
-    int32_t video_stream_count;  /* 272: video streams that are not cover pictures */
-    int32_t reserved2;           /* 276 */
+    char format_name[64];       /* 0: container, e.g. "mov,mp4,m4a,3gp,3g2,mj2" */
+    char video_codec[64];       /* 64: codec name of the decoded video stream, e.g. "h264" */
+    char audio_codec[64];       /* 128: codec name of the first audio stream */
+    int64_t duration_ms;        /* 192: 0 when unknown */
+    int64_t file_size;          /* 200: bytes */
+    int64_t bit_rate;           /* 208: bit/s of the whole file, 0 when unknown */
+    int64_t frame_count;        /* 216: video frames, from the header or estimated */
+    double frame_rate;          /* 224: frames per second, 0 when unknown */
+    int32_t width;              /* 232 */
+    int32_t height;             /* 236 */
+    int32_t rotation_degrees;   /* 240: clockwise turn applied to the pictures: 0, 90, 180, 270 */
+    int32_t audio_sample_rate;  /* 244 */
+    int32_t audio_channels;     /* 248 */
+    int32_t stream_count;       /* 252 */
+    int32_t audio_stream_count; /* 256 */
+    int32_t video_stream_index; /* 260: the decoded stream, -1 without video */
+    int32_t reserved[2];        /* 264 */
+    int32_t video_stream_count; /* 272: video streams that are not cover pictures */
+    int32_t reserved2;          /* 276 */
 } KNYMediaInfo;
 
 /* One decoded picture (48 bytes), owned by the caller until KNYFreeFrame. */

@@ -12,8 +12,11 @@ enum class ClipKind { None = 0, Video = 4, Audio = 5 };
 
 struct AudioSwitch {
     bool enabled = false;
-    double value = 0.0; // gain for the volume, seconds for a fade
+    double value = 0.0; // volume level for the volume, seconds for a fade
 };
+
+// Longest time a clip, trim point or fade may name, seconds.
+constexpr double kMaxSeconds = 1e7;
 
 struct Clip {
     uint64_t id = 0;        // registry id (0: not registered)
@@ -31,7 +34,11 @@ struct Clip {
     double trimEnd = -1.0;
     double trackStart = 0.0; // span start on the project's time line
 
-    AudioSwitch volume{true, 1.0};
+    // The clip dialogs' volume level: the player plays it at 20 x level percent, so level 5
+    // (100 %) leaves the sound as recorded; the rendered gain is level / 5.
+    static constexpr double kVolumeAsRecorded = 5.0;
+    static constexpr double kMaxVolume = 100.0;
+    AudioSwitch volume{true, kVolumeAsRecorded};
     AudioSwitch fadeIn{};
     AudioSwitch fadeOut{};
     int transitionEffect = 0;
@@ -45,8 +52,9 @@ struct Clip {
     double lengthSeconds() const { return playEnd() - playStart(); }
     double trackEnd() const { return trackStart + lengthSeconds(); }
 
-    // Whether the rendered project hears this clip.
+    // Whether the rendered project hears this clip, and how loud (1.0: as recorded).
     bool audible() const;
+    double gain() const { return volume.value / kVolumeAsRecorded; }
 };
 
 } // namespace slideshow

@@ -12,8 +12,6 @@ using namespace slideshow;
 
 namespace {
 
-constexpr double kMaxSeconds = 1e7;
-
 bool validTime(double seconds) {
     return std::isfinite(seconds) && std::fabs(seconds) <= kMaxSeconds;
 }
@@ -31,10 +29,11 @@ SSClipHandle newClip(const char* path, ClipKind kind, int audioStream, double st
     const bool probed = kind == ClipKind::Video
                             ? MediaFileProbe::probeVideo(clip->path, *clip)
                             : MediaFileProbe::probeAudio(clip->path, audioStream, *clip);
-    if (!probed)
-        return nullptr;
     clip->trimStart = untrimmedOr(start);
     clip->trimEnd = untrimmedOr(end);
+    // What a project file would refuse is refused here, so every project saved reopens.
+    if (!probed || !ProjectFile::storable(*clip))
+        return nullptr;
     return clipHandle(HandleRegistry::instance().add(clip));
 }
 
@@ -166,7 +165,8 @@ int SS_VideoOrAudioClip_GetAudioVolume(SSItemHandle item, int* enable, float* vo
 }
 
 int SS_VideoOrAudioClip_SetAudioVolume(SSItemHandle item, int enable, float volume) {
-    return setSwitch(item, &Clip::volume, enable, ProjectFile::shortestFloat(volume), 100.0);
+    return setSwitch(item, &Clip::volume, enable, ProjectFile::shortestFloat(volume),
+                     Clip::kMaxVolume);
 }
 
 int SS_VideoOrAudioClip_GetAudioFadeIn(SSItemHandle item, int* enable, double* seconds) {

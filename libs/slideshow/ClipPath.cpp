@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstring>
+
 #include <sys/stat.h>
 
 namespace slideshow {
@@ -17,6 +19,14 @@ bool ClipPath::acceptable(const std::string& path) {
         return false;
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool ClipPath::copyTo(const std::string& path, char (&fileName)[kMaxBytes + 1]) {
+    std::memset(fileName, 0, sizeof fileName);
+    if (path.size() > kMaxBytes)
+        return false;
+    std::memcpy(fileName, path.data(), path.size());
+    return true;
 }
 
 } // namespace slideshow

@@ -14,6 +14,9 @@ public:
     static bool wellFormed(const std::string& path);
     // Well formed and naming a regular file (symbolic links followed) at this moment.
     static bool acceptable(const std::string& path);
+    // Writes `path` into a record's FileName. A path that does not fit leaves it empty (a cut
+    // path would name another file) and gives false.
+    static bool copyTo(const std::string& path, char (&fileName)[kMaxBytes + 1]);
 };
 
 } // namespace slideshow

@@ -1,6 +1,7 @@
 #include "MediaFileProbe.h"
 
-#include <cstring>
+#include "ClipPath.h"
+
 #include <memory>
 
 extern "C" {
@@ -39,11 +40,6 @@ double durationOf(const AVFormatContext* input, const AVStream* stream) {
     return 0.0;
 }
 
-void copyName(const std::string& path, char (&name)[512]) {
-    std::memset(name, 0, sizeof name);
-    std::memcpy(name, path.c_str(), std::min(path.size(), sizeof name - 1));
-}
-
 } // namespace
 
 bool MediaFileProbe::probeVideo(const std::string& path, Clip& clip) {
@@ -66,7 +62,7 @@ bool MediaFileProbe::probeVideo(const std::string& path, Clip& clip) {
         return false;
 
     SSVideoInfo& info = clip.video;
-    copyName(path, info.FileName);
+    ClipPath::copyTo(path, info.FileName);
     info.nWidth = picture->codecpar->width;
     info.nHeight = picture->codecpar->height;
     info.fDuration = float(duration);
@@ -98,7 +94,7 @@ bool MediaFileProbe::probeAudio(const std::string& path, int audioStream, Clip& 
         return false;
 
     SSAudioInfo& info = clip.audio;
-    copyName(path, info.FileName);
+    ClipPath::copyTo(path, info.FileName);
     info.nAudioTrackNum = index;
     info.nSampleRate = sound->codecpar->sample_rate;
     info.nChannel = sound->codecpar->ch_layout.nb_channels;

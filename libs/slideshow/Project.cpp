@@ -1,7 +1,8 @@
 #include "Project.h"
 
+#include "ClipPath.h"
+
 #include <algorithm>
-#include <cstring>
 
 namespace slideshow {
 
@@ -32,7 +33,7 @@ bool Project::insert(int trackIndex, size_t index, const std::shared_ptr<Clip>& 
     if (clip->kind != wanted)
         return false;
     if (trackIndex == kMusicTrack) {
-        if (!(startInTrack >= 0.0 && startInTrack < 1e9))
+        if (!(startInTrack >= 0.0 && startInTrack <= kMaxSeconds))
             return false;
         clip->trackStart = startInTrack;
     }
@@ -84,8 +85,7 @@ double Project::lengthSeconds() const {
 
 SSVideoInfo Project::outputInfo() const {
     SSVideoInfo info{};
-    if (filePath.size() < sizeof info.FileName)
-        std::memcpy(info.FileName, filePath.c_str(), filePath.size() + 1);
+    ClipPath::copyTo(filePath, info.FileName);
     info.nWidth = width;
     info.nHeight = height;
     info.fDuration = float(lengthSeconds());

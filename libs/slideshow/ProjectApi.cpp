@@ -1,5 +1,4 @@
 // C interface: projects and tracks.
-#include "ClipPath.h"
 #include "Handles.h"
 #include "ProjectFile.h"
 #include "slideshow.h"

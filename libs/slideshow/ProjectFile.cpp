@@ -9,13 +9,11 @@
 #include <QSaveFile>
 
 #include <charconv>
+#include <climits>
 #include <cmath>
-#include <cstring>
 
 namespace slideshow {
 namespace {
-
-constexpr double kMaxSeconds = 1e7;
 
 QJsonObject switchJson(const AudioSwitch& value, const char* valueKey) {
     return QJsonObject{{"enabled", value.enabled}, {valueKey, value.value}};
@@ -165,18 +163,18 @@ public:
             object(json, "trim", trim) &&
             number(trim, "start", -kMaxSeconds, kMaxSeconds, clip->trimStart) &&
             number(trim, "end", -kMaxSeconds, kMaxSeconds, clip->trimEnd) &&
-            audioSwitch(json, "volume", "value", 100.0, clip->volume) &&
+            audioSwitch(json, "volume", "value", Clip::kMaxVolume, clip->volume) &&
             audioSwitch(json, "fadeIn", "seconds", kMaxSeconds, clip->fadeIn) &&
             audioSwitch(json, "fadeOut", "seconds", kMaxSeconds, clip->fadeOut) &&
             object(json, "transition", transition) &&
-            integer(transition, "effect", -1000000, 1000000, clip->transitionEffect) &&
+            integer(transition, "effect", INT_MIN, INT_MAX, clip->transitionEffect) &&
             number(transition, "seconds", 0.0, kMaxSeconds, clip->transitionSeconds) &&
             (kind == ClipKind::Video ||
-             number(json, "trackStart", 0.0, 1e9 - 1.0, clip->trackStart));
+             number(json, "trackStart", 0.0, kMaxSeconds, clip->trackStart));
         if (!ok)
             return nullptr;
-        char(&name)[512] = kind == ClipKind::Video ? clip->video.FileName : clip->audio.FileName;
-        std::memcpy(name, clip->path.c_str(), clip->path.size() + 1);
+        ClipPath::copyTo(clip->path,
+                         kind == ClipKind::Video ? clip->video.FileName : clip->audio.FileName);
         return clip;
     }
 
@@ -204,6 +202,11 @@ public:
 };
 
 } // namespace
+
+bool ProjectFile::storable(const Clip& clip) {
+    Reader reader;
+    return reader.clip(clipJson(clip), clip.kind) != nullptr;
+}
 
 double ProjectFile::shortestFloat(float value) {
     char text[32];
@@ -268,7 +271,9 @@ std::shared_ptr<Project> ProjectFile::read(const std::string& path, std::string*
         reader.object(root, "output", output) &&
         reader.integer(output, "width", Project::kMinSize, Project::kMaxSize, project->width) &&
         reader.integer(output, "height", Project::kMinSize, Project::kMaxSize, project->height) &&
-        reader.number(output, "frameRate", 1e-3, Project::kMaxFrameRate, project->frameRate) &&
+        reader.number(output, "frameRate", 0.0, Project::kMaxFrameRate, project->frameRate) &&
+        (Project::validOutput(project->width, project->height, project->frameRate) ||
+         reader.fail("frameRate")) &&
         reader.track(root, "mainTrack", ClipKind::Video, project->mainTrack) &&
         reader.track(root, "musicTrack", ClipKind::Audio, project->musicTrack);
     if (!ok)

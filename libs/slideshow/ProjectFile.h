@@ -27,6 +27,8 @@ public:
                       std::string* error = nullptr);
 
     static std::string serialize(const Project& project);
+    // Whether a file holding this clip would be read back (the reader's own rules).
+    static bool storable(const Clip& clip);
 
     // The shortest decimal that reads back as the same float, so a file shows "0.1" rather
     // than the float's exact binary value.

@@ -77,8 +77,8 @@ std::string audioChain(const Clip& clip, const Cut& cut) {
     std::string text = source("amovie", clip, from) + ",atrim=start=" + num(from) +
                        ":end=" + num(to) + ",asetpts=PTS-STARTPTS+" + num(cut.cutStart) + "/TB," +
                        kAudioFormat;
-    if (clip.volume.value != 1.0)
-        text += ",volume=" + num(clip.volume.value);
+    if (clip.gain() != 1.0)
+        text += ",volume=" + num(clip.gain());
     if (clip.fadeIn.enabled && clip.fadeIn.value > 0.0)
         text += ",afade=t=in:st=0:d=" + num(std::min(clip.fadeIn.value, length));
     if (clip.fadeOut.enabled && clip.fadeOut.value > 0.0) {
@@ -156,13 +156,18 @@ bool ProjectRenderer::render(const Project& project, TimeWindow window, ProjectG
         Cut cut;
         if (!clip->audible() || !overlap(*clip, windowStart, windowEnd, cut))
             continue;
-        const std::string label = "[m" + std::to_string(music++) + "]";
-        std::string text = audioChain(*clip, cut);
+        const std::string name = "m" + std::to_string(music++);
+        const std::string label = "[" + name + "]";
+        // Silence up to the span, joined in front: a delay filter would hold the whole delay
+        // in memory, a gigabyte for music twenty minutes into the project.
         const double delay = clip->trackStart + cut.cutStart - windowStart;
-        if (delay > 0.0)
-            text +=
-                ",adelay=delays=" + std::to_string(std::llround(delay * kSampleRate)) + "S:all=1";
-        chain(text + label);
+        if (delay >= kMinimumSeconds) {
+            chain(silence(delay) + "[" + name + "s]");
+            chain(audioChain(*clip, cut) + "[" + name + "a]");
+            chain("[" + name + "s][" + name + "a]concat=n=2:v=0:a=1" + label);
+        } else {
+            chain(audioChain(*clip, cut) + label);
+        }
         mixInputs += label;
     }
     if (music > 0)

@@ -111,8 +111,10 @@ int SS_AudioClip_SetEndTimeInFile(SSItemHandle item, double seconds);
 /* The item's span on the project's time line; -1 for a handle that is not an item. */
 double SS_Clip_GetStartTimeInTrack(SSItemHandle item);
 double SS_Clip_GetEndTimeInTrack(SSItemHandle item);
-/* Volume is a gain (1.0 leaves the sound as recorded, 0..100); enable 0 turns the clip's
- * sound off. Fades are seconds at the start and end of the clip's span. */
+/* Volume is the clip dialogs' level, 0..100: the player previews it at 20 x level percent, so
+ * 5.0 leaves the sound as recorded (a new clip's level) and the rendered gain is level / 5.
+ * enable 0 turns the clip's sound off. Fades are seconds at the start and end of the clip's
+ * span, applied when enabled. */
 int SS_VideoOrAudioClip_GetAudioVolume(SSItemHandle item, int* enable, float* volume);
 int SS_VideoOrAudioClip_SetAudioVolume(SSItemHandle item, int enable, float volume);
 int SS_VideoOrAudioClip_GetAudioFadeIn(SSItemHandle item, int* enable, double* seconds);

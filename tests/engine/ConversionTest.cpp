@@ -32,7 +32,7 @@ void prepare(EncodingTask& task) {
     option.nVideoDefaultBitRate = 2000;
     option.nSourceWidth = 1920;
     option.nSourceHeight = 1080;
-    option.nAspect = 4;  // none
+    option.nAspect = 4; // none
     task.setOutputOption(&option);
     MediaInfo info{};
     info.audio_bitrate = 128000;
@@ -53,13 +53,18 @@ TEST(Conversion, GeneralLayoutTable) {
         {"defaults", [](EncodingTask&) {},
          "ffmain -i /in/clip.mp4 -allow_sw 1 -vcodec libx264 -acodec aac -b:v 2000k /out/clip.mkv"},
         {"end point only: length from the start record's time",
-         [](EncodingTask& t) { t.endTime()->automatic = 0; t.endTime()->time = 12.5; },
+         [](EncodingTask& t) {
+             t.endTime()->automatic = 0;
+             t.endTime()->time = 12.5;
+         },
          "ffmain -t 12.500 -i /in/clip.mp4 -allow_sw 1 -vcodec libx264 -acodec aac -b:v 2000k "
          "/out/clip.mkv"},
         {"both points",
          [](EncodingTask& t) {
-             t.startTime()->automatic = 0; t.startTime()->time = 2;
-             t.endTime()->automatic = 0; t.endTime()->time = 5.25;
+             t.startTime()->automatic = 0;
+             t.startTime()->time = 2;
+             t.endTime()->automatic = 0;
+             t.endTime()->time = 5.25;
          },
          "ffmain -ss 2.000 -t 3.250 -i /in/clip.mp4 -allow_sw 1 -vcodec libx264 -acodec aac "
          "-b:v 2000k /out/clip.mkv"},
@@ -83,18 +88,23 @@ TEST(Conversion, GeneralLayoutTable) {
          [](EncodingTask& t) {
              auto& o = *t.outputOption();
              o.bDisableVideo = 1;
-             o.bAudioCustomSampleRate = 1; o.nAudioCustomSampleRate = 48000;
+             o.bAudioCustomSampleRate = 1;
+             o.nAudioCustomSampleRate = 48000;
              o.nAudioChannel = 1;
-             o.bAudioCustomVolume = 1; o.nAudioVolume = 512;
-             o.bAudioCustomBitRate = 1; o.nAudioCustomBitRate = 192;
+             o.bAudioCustomVolume = 1;
+             o.nAudioVolume = 512;
+             o.bAudioCustomBitRate = 1;
+             o.nAudioCustomBitRate = 192;
          },
-         "ffmain -i /in/clip.mp4 -allow_sw 1 -vcodec libx264 -acodec aac -vn -ar 48000 -ac 1 -vol 512 "
-         "-b:a 192k /out/clip.mkv"},
+         "ffmain -i /in/clip.mp4 -allow_sw 1 -vcodec libx264 -acodec aac -vn -ar 48000 -ac 1 "
+         "-vol 512 -b:a 192k /out/clip.mkv"},
         {"custom rates",
          [](EncodingTask& t) {
              auto& o = *t.outputOption();
-             o.bVideoCustomBitRate = 1; o.nVideoCustomBitRate = 800;
-             o.bVideoCustomFrameRate = 1; o.nVideoCustomFrameRate = 29.97f;
+             o.bVideoCustomBitRate = 1;
+             o.nVideoCustomBitRate = 800;
+             o.bVideoCustomFrameRate = 1;
+             o.nVideoCustomFrameRate = 29.97f;
              o.bDisableAudio = 1;
          },
          "ffmain -i /in/clip.mp4 -allow_sw 1 -vcodec libx264 -acodec aac -b:v 800k -r 29.970 -an "
@@ -108,32 +118,56 @@ TEST(Conversion, GeneralLayoutTable) {
          [](EncodingTask& t) {
              auto& o = *t.outputOption();
              o.nVideoRiszeOption = 3;
-             o.bVideoEnablePad = 1; o.nVideoPadLeft = 10; o.nVideoPadRight = 10;
+             o.bVideoEnablePad = 1;
+             o.nVideoPadLeft = 10;
+             o.nVideoPadRight = 10;
          },
          "ffmain -i /in/clip.mp4 -allow_sw 1 -vcodec libx264 -acodec aac -b:v 2000k -s 352x288 "
          "-vf scale=332:288,pad=in_w+20:in_h+0:10:0:0x000000 /out/clip.mkv"},
         {"custom size and crop",
          [](EncodingTask& t) {
              auto& o = *t.outputOption();
-             o.nVideoRiszeOption = 9; o.nVideoCustomSizeX = 1000; o.nVideoCustomSizeY = 562;
-             o.bVideoEnableCrop = 1; o.nVideoCropLeft = 4; o.nVideoCropRight = 6;
-             o.nVideoCropTop = 2; o.nVideoCropBottom = 8;
+             o.nVideoRiszeOption = 9;
+             o.nVideoCustomSizeX = 1000;
+             o.nVideoCustomSizeY = 562;
+             o.bVideoEnableCrop = 1;
+             o.nVideoCropLeft = 4;
+             o.nVideoCropRight = 6;
+             o.nVideoCropTop = 2;
+             o.nVideoCropBottom = 8;
          },
          "ffmain -i /in/clip.mp4 -allow_sw 1 -vcodec libx264 -acodec aac -b:v 2000k -s 1000x562 "
          "-vf crop=in_w-10:in_h-10:4:2 /out/clip.mkv"},
-        {"aspect from the source size",
-         [](EncodingTask& t) { t.outputOption()->nAspect = 0; },
+        {"aspect from the source size", [](EncodingTask& t) { t.outputOption()->nAspect = 0; },
          "ffmain -i /in/clip.mp4 -allow_sw 1 -vcodec libx264 -acodec aac -b:v 2000k -aspect 1.7777 "
          "/out/clip.mkv"},
         {"aspect names and the source ratio",
-         [](EncodingTask& t) { t.outputOption()->nAspect = 3; t.setDbInVideoAspectRatio(4.0 / 3); },
+         [](EncodingTask& t) {
+             t.outputOption()->nAspect = 3;
+             t.setDbInVideoAspectRatio(4.0 / 3);
+         },
          "ffmain -i /in/clip.mp4 -allow_sw 1 -vcodec libx264 -acodec aac -b:v 2000k -aspect 1.3333 "
+         "/out/clip.mkv"},
+        // The subtitle path is escaped; a file whose character set is unknown (here: none at
+        // all) gets no charenc.
+        {"effects, subtitle and crop in that order",
+         [](EncodingTask& t) {
+             t.setFiltersParameter("hue=s=0");
+             auto& o = *t.outputOption();
+             std::strcpy(o.cSubtitlePath, "/s/a,b.srt");
+             o.bVideoEnableCrop = 1;
+             o.nVideoCropLeft = 2;
+         },
+         "ffmain -i /in/clip.mp4 -allow_sw 1 -vcodec libx264 -acodec aac -b:v 2000k "
+         "-vf hue=s=0,subtitles=filename=\\'/s/a\\,b.srt\\',crop=in_w-2:in_h-0:2:0 "
          "/out/clip.mkv"},
         {"effects and pad colour",
          [](EncodingTask& t) {
              t.setFiltersParameter("hue=s=0");
              auto& o = *t.outputOption();
-             o.bVideoEnablePad = 1; o.nVideoPadTop = 4; o.nVideoPadColor = 0x10ff80;
+             o.bVideoEnablePad = 1;
+             o.nVideoPadTop = 4;
+             o.nVideoPadColor = 0x10ff80;
          },
          "ffmain -i /in/clip.mp4 -allow_sw 1 -vcodec libx264 -acodec aac -b:v 2000k "
          "-vf hue=s=0,pad=in_w+0:in_h+4:0:4:0x10ff80 /out/clip.mkv"},
@@ -160,25 +194,48 @@ TEST(Conversion, ToolLayouts) {
         {"trim",
          [](EncodingTask& t) {
              t.isOnlyForTrim = true;
-             t.startTime()->automatic = 0; t.startTime()->time = 1.5;
-             t.endTime()->automatic = 0; t.endTime()->time = 4;
+             t.startTime()->automatic = 0;
+             t.startTime()->time = 1.5;
+             t.endTime()->automatic = 0;
+             t.endTime()->time = 4;
          },
          "ffmain -ss 1.500 -i /in/clip.mp4 -t 2.500 -vcodec copy -acodec copy /out/clip.mkv"},
-        {"trim audio", [](EncodingTask& t) { t.isOnlyForTrim = true; t.isOnlyTrimForAudio = true; },
+        {"trim audio",
+         [](EncodingTask& t) {
+             t.isOnlyForTrim = true;
+             t.isOnlyTrimForAudio = true;
+         },
          "ffmain -i /in/clip.mp4 -vn -acodec copy /out/clip.mkv"},
-        {"rotate left", [](EncodingTask& t) { t.isOnlyForRotation = true; t.rotation_type = 0; },
+        {"rotate left",
+         [](EncodingTask& t) {
+             t.isOnlyForRotation = true;
+             t.rotation_type = 0;
+         },
          "ffmain -i /in/clip.mp4 -vf transpose=2 /out/clip.mkv"},
-        {"flip", [](EncodingTask& t) { t.isOnlyForRotation = true; t.rotation_type = 3; },
+        {"flip",
+         [](EncodingTask& t) {
+             t.isOnlyForRotation = true;
+             t.rotation_type = 3;
+         },
          "ffmain -i /in/clip.mp4 -vf vflip /out/clip.mkv"},
-        {"unknown rotation", [](EncodingTask& t) { t.isOnlyForRotation = true; t.rotation_type = 7; },
+        {"unknown rotation",
+         [](EncodingTask& t) {
+             t.isOnlyForRotation = true;
+             t.rotation_type = 7;
+         },
          "ffmain -i /in/clip.mp4 /out/clip.mkv"},
         {"compress H264",
-         [](EncodingTask& t) { t.isOnlyForCompress = true; t.compressRatio = 0.5f; },
-         "ffmain -i /in/clip.mp4 -allow_sw 1 -vcodec h264_videotoolbox -acodec aac -b:a 64000.000000 "
+         [](EncodingTask& t) {
+             t.isOnlyForCompress = true;
+             t.compressRatio = 0.5f;
+         },
+         "ffmain -i /in/clip.mp4 -allow_sw 1 -vcodec h264_videotoolbox -acodec aac -b:a "
+         "64000.000000 "
          "-b:v 2000000.000000 /out/clip.mkv"},
         {"compress wmv3 without audio rate, rate from size",
          [](EncodingTask& t) {
-             t.isOnlyForCompress = true; t.compressRatio = 0.5f;
+             t.isOnlyForCompress = true;
+             t.compressRatio = 0.5f;
              t.setSInVideoCodec("WMV3");
              t.mediaInfo()->audio_bitrate = 0;
              t.mediaInfo()->video_bitrate = 0;
@@ -190,7 +247,8 @@ TEST(Conversion, ToolLayouts) {
          "/out/clip.mkv"},
         {"compress without rate or duration keeps the encoder's rate",
          [](EncodingTask& t) {
-             t.isOnlyForCompress = true; t.compressRatio = 0.5f;
+             t.isOnlyForCompress = true;
+             t.compressRatio = 0.5f;
              t.setSInVideoCodec("mpeg4");
              t.mediaInfo()->video_bitrate = 0;
              t.mediaInfo()->duration = 0;
@@ -199,7 +257,9 @@ TEST(Conversion, ToolLayouts) {
          "/out/clip.mkv"},
         {"compress audio only",
          [](EncodingTask& t) {
-             t.isOnlyForCompress = true; t.isOnlyCompressForAudio = true; t.compressRatio = 0.25f;
+             t.isOnlyForCompress = true;
+             t.isOnlyCompressForAudio = true;
+             t.compressRatio = 0.25f;
          },
          "ffmain -i /in/clip.mp4 -allow_sw 1 -vn -acodec aac -b:a 32000.000000 /out/clip.mkv"},
     };
@@ -212,9 +272,10 @@ TEST(Conversion, ToolLayouts) {
 }
 
 TEST(Conversion, CompressedAudioLadder) {
-    const std::pair<int, int> cases[] = {{10, 32},  {33, 32},  {40, 48},  {64, 64},   {70, 64},  {72, 80},
-                                         {75, 80},  {100, 96}, {104, 112}, {300, 320}, {321, 321},
-                                         {350, 350}, {383, 383}, {384, 384}, {900, 384}};
+    const std::pair<int, int> cases[] = {{10, 32},   {33, 32},   {40, 48},   {64, 64},
+                                         {70, 64},   {72, 80},   {75, 80},   {100, 96},
+                                         {104, 112}, {300, 320}, {321, 321}, {350, 350},
+                                         {383, 383}, {384, 384}, {900, 384}};
     for (const auto& [in, out] : cases)
         EXPECT_EQ(Conversion::snapCompressedAudioRate(in), out) << in;
 }
@@ -226,4 +287,4 @@ TEST(Conversion, TokensAndPrintedLine) {
     EXPECT_EQ(Conversion::commandLineText({"ffmain", "", "x"}), "ffmain  x   \n");
 }
 
-}  // namespace
+} // namespace

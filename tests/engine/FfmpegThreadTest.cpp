@@ -158,4 +158,4 @@ TEST_F(FfmpegThreadTest, TasksAddedToTheCallersListAreNotRun) {
     EXPECT_FALSE(std::filesystem::exists(m_outDir + "/two.mp4"));
 }
 
-}  // namespace
+} // namespace

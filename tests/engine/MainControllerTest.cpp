@@ -5,6 +5,7 @@
 #include "FfmpegThreadDelegate.h"
 #include "Fixtures.h"
 #include "ImageLookup.h"
+#include "KNXCommonMethods.h"
 #include "Profile.h"
 #include "ScriptedDialogService.h"
 #include "TempHome.h"
@@ -13,8 +14,8 @@
 
 #include <atomic>
 #include <cstring>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -91,10 +92,16 @@ TEST_F(MainControllerTest, RefusesBlockedAndNonMediaFiles) {
     EXPECT_EQ(create(task, fixtures::textFile()), -1);
     EXPECT_EQ(create(task, fixtures::emptyFile()), -1);
     ASSERT_EQ(m_dialogs.alerts().size(), 3u);
-    EXPECT_TRUE(m_dialogs.alerts()[1].message.contains(QString::fromStdString(fixtures::textFile())));
+    const platform::AlertRequest& invalid = m_dialogs.alerts()[1];
+    EXPECT_TRUE(
+        invalid.message.startsWith("'" + QString::fromStdString(fixtures::textFile()) + "' "));
+    // The user sees the shipped texts, not the lookup keys.
+    EXPECT_EQ(invalid.title, "Alert");
+    EXPECT_FALSE(invalid.message.endsWith("invalid_video"));
+    EXPECT_EQ(invalid.buttons, (QStringList{"OK", "Cancel"}));
 
     EXPECT_EQ(create(task, "/no/extension/here"), -1);
-    EXPECT_EQ(m_dialogs.alerts().size(), 3u);  // silently
+    EXPECT_EQ(m_dialogs.alerts().size(), 3u); // silently
 }
 
 TEST_F(MainControllerTest, TwoLanguagesAndATextSubtitle) {
@@ -103,17 +110,46 @@ TEST_F(MainControllerTest, TwoLanguagesAndATextSubtitle) {
         std::ofstream(srt) << "1\n00:00:00,000 --> 00:00:01,500\nHello\n\n"
                               "2\n00:00:01,500 --> 00:00:02,000\nWorld\n";
     }
-    const std::string mkv = fixtures::generate(
-        "facade-languages.mkv",
-        {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=2", "-f", "lavfi", "-i",
-         "sine=frequency=440:duration=2", "-f", "lavfi", "-i", "sine=frequency=660:duration=2",
-         "-i", srt, "-map", "0", "-map", "1", "-map", "2", "-map", "3", "-c:v", "libx264",
-         "-preset", "ultrafast", "-c:a", "aac", "-c:s", "srt", "-metadata:s:a:0", "language=fre",
-         "-metadata:s:a:1", "language=eng", "-metadata:s:s:0", "language=eng"});
+    const std::string mkv =
+        fixtures::generate("facade-languages.mkv", {"-f",
+                                                    "lavfi",
+                                                    "-i",
+                                                    "testsrc=size=320x240:rate=25:duration=2",
+                                                    "-f",
+                                                    "lavfi",
+                                                    "-i",
+                                                    "sine=frequency=440:duration=2",
+                                                    "-f",
+                                                    "lavfi",
+                                                    "-i",
+                                                    "sine=frequency=660:duration=2",
+                                                    "-i",
+                                                    srt,
+                                                    "-map",
+                                                    "0",
+                                                    "-map",
+                                                    "1",
+                                                    "-map",
+                                                    "2",
+                                                    "-map",
+                                                    "3",
+                                                    "-c:v",
+                                                    "libx264",
+                                                    "-preset",
+                                                    "ultrafast",
+                                                    "-c:a",
+                                                    "aac",
+                                                    "-c:s",
+                                                    "srt",
+                                                    "-metadata:s:a:0",
+                                                    "language=fre",
+                                                    "-metadata:s:a:1",
+                                                    "language=eng",
+                                                    "-metadata:s:s:0",
+                                                    "language=eng"});
     EncodingTask task;
     ASSERT_EQ(create(task, mkv), 0);
-    EXPECT_EQ(task.arrayAudioTracks(),
-              (QStringList{"aac:(French)", "aac:(English)", "No Audio"}));
+    EXPECT_EQ(task.arrayAudioTracks(), (QStringList{"aac:(French)", "aac:(English)", "No Audio"}));
     EXPECT_EQ(task.audioTrackName(), "aac:(French)");
     EXPECT_TRUE(task.hasAudioTrack());
     const QStringList subtitles = task.arraySubtitleTracks();
@@ -124,6 +160,28 @@ TEST_F(MainControllerTest, TwoLanguagesAndATextSubtitle) {
     EXPECT_EQ(task.subtitleTrackName(), "No Subtitle");
     EXPECT_FALSE(task.thumbnail().isNull());
     EXPECT_EQ(task.sInResolution(), "320x240");
+}
+
+// A subtitle stream that gives no text (here one without events; a bitmap stream likewise)
+// leaves an empty file behind the extraction: it is not offered as a track.
+TEST_F(MainControllerTest, SubtitleStreamWithoutTextAddsNoTrack) {
+    const std::string ass = (fs::path(fixtures::fixtureDir()) / "facade-no-events.ass").string();
+    if (!fs::exists(ass)) {
+        std::ofstream(ass) << "[Script Info]\nScriptType: v4.00+\n\n[V4+ Styles]\n"
+                              "Format: Name, Fontname, Fontsize\nStyle: Default,Arial,20\n\n"
+                              "[Events]\nFormat: Layer, Start, End, Style, Text\n";
+    }
+    const std::string mkv = fixtures::generate(
+        "facade-empty-subtitle.mkv",
+        {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=1", "-i", ass, "-map", "0",
+         "-map", "1", "-c:v", "libx264", "-preset", "ultrafast", "-c:s", "copy"});
+    EncodingTask task;
+    ASSERT_EQ(create(task, mkv), 0);
+    EXPECT_EQ(task.arraySubtitleTracks(), (QStringList{"No Subtitle", "Load Subtitle..."}));
+    EXPECT_EQ(task.arraySubtitleTracksForShow(), (QStringList{"No Subtitle", "Load Subtitle..."}));
+    const fs::path subtitleFolder(KNXCommonMethods::applicationSupportLocation().toStdString() +
+                                  "Subtitle");
+    EXPECT_TRUE(!fs::exists(subtitleFolder) || fs::is_empty(subtitleFolder));
 }
 
 TEST_F(MainControllerTest, AudioFileIsMusic) {
@@ -151,7 +209,8 @@ public:
 };
 
 int ignore(int, int, int, const char*, void* caller, double secondsDone) {
-    static_cast<QuietDelegate*>(static_cast<FfmpegThreadDelegate*>(caller))->secondsDone = secondsDone;
+    static_cast<QuietDelegate*>(static_cast<FfmpegThreadDelegate*>(caller))->secondsDone =
+        secondsDone;
     return 0;
 }
 
@@ -177,8 +236,8 @@ TEST_F(MainControllerTest, AwkwardFileNameConverts) {
 
 TEST_F(MainControllerTest, CancelStopsTheRun) {
     const std::string longClip = fixtures::generate(
-        "facade-long.mp4", {"-f", "lavfi", "-i", "testsrc=size=640x480:rate=25:duration=60",
-                            "-c:v", "libx264", "-preset", "ultrafast"});
+        "facade-long.mp4", {"-f", "lavfi", "-i", "testsrc=size=640x480:rate=25:duration=60", "-c:v",
+                            "libx264", "-preset", "ultrafast"});
     ConversionOption option = mp4Option();
     std::strcpy(option.Para, "-preset veryslow");
     auto first = std::make_shared<EncodingTask>();
@@ -195,4 +254,4 @@ TEST_F(MainControllerTest, CancelStopsTheRun) {
     EXPECT_EQ(second->status(), "");
 }
 
-}  // namespace
+} // namespace

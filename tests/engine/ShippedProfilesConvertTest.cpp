@@ -53,11 +53,13 @@ std::vector<ProfileQuality> shippedProfileQualities() {
     return all;
 }
 
-void PrintTo(const ProfileQuality& pq, std::ostream* out) { *out << pq.iniPath << " [" << pq.quality << "]"; }
+void PrintTo(const ProfileQuality& pq, std::ostream* out) {
+    *out << pq.iniPath << " [" << pq.quality << "]";
+}
 
 std::string testName(const ::testing::TestParamInfo<ProfileQuality>& info) {
-    std::string name = std::filesystem::path(info.param.iniPath).stem().string() + "_" +
-                       info.param.quality;
+    std::string name =
+        std::filesystem::path(info.param.iniPath).stem().string() + "_" + info.param.quality;
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)))
             c = '_';
@@ -88,8 +90,7 @@ bool containerMatches(const std::string& extension, const std::string& demuxers)
     else if (name == "vob" || name == "dvd" || name == "svcd" || name == "vcd")
         name = "mpeg";
     const std::string list = "," + demuxers + ",";
-    return list.find("," + name + ",") != std::string::npos ||
-           demuxers.rfind(name, 0) == 0;
+    return list.find("," + name + ",") != std::string::npos || demuxers.rfind(name, 0) == 0;
 }
 
 class QuietDelegate : public FfmpegThreadDelegate {
@@ -99,7 +100,9 @@ public:
     void conversionEnd() override {}
 };
 
-int ignore(int, int, int, const char*, void*, double) { return 0; }
+int ignore(int, int, int, const char*, void*, double) {
+    return 0;
+}
 
 // The codec of the first stream of a kind (MPEG-TS lists streams under their program too).
 std::string firstCodec(const std::string& path, const char* selector) {
@@ -137,16 +140,15 @@ TEST_P(ShippedProfile, ConvertsAndProbesBack) {
     ASSERT_EQ(task->status(), "Completed") << task->status().toStdString();
     const std::string output = task->outputName().toStdString();
     ASSERT_TRUE(std::filesystem::exists(output)) << output;
-    EXPECT_TRUE(containerMatches(option.TargetType,
-                                 fixtures::probeValue(output, "", "format=format_name")))
-        << option.TargetType << " read as " << fixtures::probeValue(output, "", "format=format_name");
+    EXPECT_TRUE(
+        containerMatches(option.TargetType, fixtures::probeValue(output, "", "format=format_name")))
+        << option.TargetType << " read as "
+        << fixtures::probeValue(output, "", "format=format_name");
     if (!audioOnly && std::strcmp(option.cVideoCodec, "auto") != 0) {
-        EXPECT_EQ(firstCodec(output, "v:0"),
-                  codecWrittenBy(option.cVideoCodec));
+        EXPECT_EQ(firstCodec(output, "v:0"), codecWrittenBy(option.cVideoCodec));
     }
     if (!option.bDisableAudio && std::strcmp(option.cAudioCodec, "auto") != 0) {
-        EXPECT_EQ(firstCodec(output, "a:0"),
-                  codecWrittenBy(option.cAudioCodec));
+        EXPECT_EQ(firstCodec(output, "a:0"), codecWrittenBy(option.cAudioCodec));
     }
 }
 
@@ -154,4 +156,4 @@ INSTANTIATE_TEST_SUITE_P(Shipped, ShippedProfile, ::testing::ValuesIn(shippedPro
                          testName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ShippedProfile);
 
-}  // namespace
+} // namespace

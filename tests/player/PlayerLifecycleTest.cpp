@@ -14,6 +14,9 @@ namespace {
 class PlayerLifecycleTest : public ::testing::Test {
 protected:
     void TearDown() override { FFplay_stop(); }
+    // Members outlive TearDown's stop, so no picture reaches a recorder that is gone.
+    FrameRecorder recorder;
+    FrameRecorder second;
 };
 
 TEST_F(PlayerLifecycleTest, InputsThatCannotPlayEndInStateOne) {
@@ -21,7 +24,7 @@ TEST_F(PlayerLifecycleTest, InputsThatCannotPlayEndInStateOne) {
                                   fixtures::textFile(), fixtures::emptyFile()};
     for (const std::string& path : inputs) {
         SCOPED_TRACE(path);
-        FrameRecorder recorder;
+        recorder.clear();
         EXPECT_EQ(startPlayback(path, {}, &recorder), 0);
         EXPECT_TRUE(waitUntil([] { return FFplay_getState() == kPlayerStateNone; }, 5.0));
         EXPECT_EQ(recorder.count(), 0u);
@@ -29,7 +32,6 @@ TEST_F(PlayerLifecycleTest, InputsThatCannotPlayEndInStateOne) {
 }
 
 TEST_F(PlayerLifecycleTest, PlaysPausesResumesAndFinishes) {
-    FrameRecorder recorder;
     ASSERT_EQ(startPlayback(fixtures::videoWithAudio(1.0), {}, &recorder), 0);
     EXPECT_EQ(FFplay_getState(), kPlayerStatePlaying);
     ASSERT_TRUE(recorder.waitForFrames(1, 5.0));
@@ -74,10 +76,9 @@ TEST_F(PlayerLifecycleTest, VolumeIsKeptOnTheMixingScale) {
 }
 
 TEST_F(PlayerLifecycleTest, AStartStopsTheOldPlaybackBeforeItReturns) {
-    FrameRecorder first;
+    FrameRecorder& first = recorder;
     ASSERT_EQ(startPlayback(lumaMkv(), {}, &first), 0);
     ASSERT_TRUE(first.waitForFrames(2, 5.0));
-    FrameRecorder second;
     ASSERT_EQ(startPlayback(lumaMkv(), {}, &second), 0);
     const size_t oldCount = first.count();
     ASSERT_TRUE(second.waitForFrames(5, 5.0));
@@ -86,7 +87,6 @@ TEST_F(PlayerLifecycleTest, AStartStopsTheOldPlaybackBeforeItReturns) {
 
 TEST_F(PlayerLifecycleTest, ManyQuickStartsAndStopsDoNotHang) {
     const std::string path = fixtures::videoWithAudio(1.0);
-    FrameRecorder recorder;
     for (int i = 0; i < 50; ++i) {
         ASSERT_EQ(startPlayback(path, {}, &recorder), 0);
         if (i % 2)
@@ -101,7 +101,6 @@ TEST_F(PlayerLifecycleTest, ManyQuickStartsAndStopsDoNotHang) {
 }
 
 TEST_F(PlayerLifecycleTest, PositionAndDurationFollowTheInput) {
-    FrameRecorder recorder;
     ASSERT_EQ(startPlayback(lumaTransportStream(), {}, &recorder), 0);
     ASSERT_TRUE(waitForOpen());
     EXPECT_NEAR(FFplay_getDuration(), 4.0, 0.1);
@@ -129,7 +128,6 @@ TEST_F(PlayerLifecycleTest, TakesMoreThanEightLongArguments) {
         longGraph += ",null";
     const std::vector<std::string> args = {"-ss", "0.5", "-t", "1", "-loop", "1",
                                            "-vf", longGraph, "-vf", "null"};
-    FrameRecorder recorder;
     ASSERT_EQ(startPlayback(lumaMkv(), args, &recorder), 0);
     ASSERT_TRUE(recorder.waitForFrames(1, 5.0));
     EXPECT_EQ(recorder.frames().front().width, 160);

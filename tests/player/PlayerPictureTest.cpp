@@ -16,9 +16,10 @@ namespace {
 class PlayerPictureTest : public ::testing::Test {
 protected:
     void TearDown() override { FFplay_stop(); }
+    FrameRecorder recorder; // outlives TearDown's stop
 
     RecordedFrame firstFrame(const std::string& path, const std::vector<std::string>& args = {}) {
-        FrameRecorder recorder;
+        recorder.clear();
         EXPECT_EQ(startPlayback(path, args, &recorder), 0);
         EXPECT_TRUE(recorder.waitForFrames(1, 5.0));
         FFplay_stop();
@@ -40,7 +41,6 @@ TEST_F(PlayerPictureTest, CallerFiltersRun) {
 }
 
 TEST_F(PlayerPictureTest, AFilterGraphThatFailsEndsThePlayback) {
-    FrameRecorder recorder;
     ASSERT_EQ(startPlayback(lumaMkv(), {"-vf", "nosuchfilter=1"}, &recorder), 0);
     EXPECT_TRUE(waitUntil([] { return FFplay_getState() == kPlayerStateNone; }, 5.0));
     EXPECT_EQ(recorder.count(), 0u);
@@ -101,7 +101,6 @@ TEST_F(PlayerPictureTest, RotationFollowsTheDisplayMatrix) {
 }
 
 TEST_F(PlayerPictureTest, SizeChangeMidStreamDeliversBothSizes) {
-    FrameRecorder recorder;
     ASSERT_EQ(startPlayback(sizeChangingVideo(), {}, &recorder), 0);
     // 15 pictures of each size.
     ASSERT_TRUE(recorder.waitForFrames(28, 10.0));

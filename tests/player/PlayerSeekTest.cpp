@@ -12,6 +12,7 @@ namespace {
 class PlayerSeekTest : public ::testing::TestWithParam<std::string (*)()> {
 protected:
     void TearDown() override { FFplay_stop(); }
+    FrameRecorder recorder; // outlives TearDown's stop
 };
 
 // Waits for the picture of a paused seek and for the playback to pause again.
@@ -22,7 +23,6 @@ void seekWhilePaused(FrameRecorder& recorder, double seconds, size_t expectedFra
 }
 
 TEST_P(PlayerSeekTest, PausedSeeksDeliverExactlyThePictureAtTheTarget) {
-    FrameRecorder recorder;
     ASSERT_EQ(startPlayback(GetParam()(), {}, &recorder), 0);
     ASSERT_EQ(FFplay_togglePause(), 0);
     ASSERT_TRUE(waitForOpen());
@@ -37,7 +37,6 @@ TEST_P(PlayerSeekTest, PausedSeeksDeliverExactlyThePictureAtTheTarget) {
 }
 
 TEST_P(PlayerSeekTest, LoopedWindowStaysInsideAndWraps) {
-    FrameRecorder recorder;
     ASSERT_EQ(startPlayback(GetParam()(), {"-ss", "1", "-t", "1", "-loop", "0"}, &recorder), 0);
     // A little more than one pass through the 25 frames of the window.
     ASSERT_TRUE(recorder.waitForFrames(40, 10.0));

@@ -245,7 +245,9 @@ std::vector<ProbeCase> probeCases() {
     };
 }
 
-void PrintTo(const ProbeCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ProbeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ProbeTable : public testing::TestWithParam<ProbeCase> {};
 
@@ -328,7 +330,9 @@ std::vector<BadFileCase> badFileCases() {
     };
 }
 
-void PrintTo(const BadFileCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BadFileCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BadFiles : public testing::TestWithParam<BadFileCase> {};
 

@@ -16,11 +16,11 @@ constexpr int kFrameCount = 30;
 constexpr double kFrameRate = 25.0;
 
 std::string numberedMp4() {
-    return fixtures::generate(
-        "qxdec-numbered.mp4",
-        {"-f", "lavfi", "-i", "nullsrc=s=64x64:r=25:d=1.2,geq=lum='16+N*7':cb=128:cr=128",
-         "-c:v", "libx264", "-preset", "veryfast", "-qp", "4", "-g", "10", "-bf", "2",
-         "-pix_fmt", "yuv420p"});
+    return fixtures::generate("qxdec-numbered.mp4",
+                              {"-f", "lavfi", "-i",
+                               "nullsrc=s=64x64:r=25:d=1.2,geq=lum='16+N*7':cb=128:cr=128", "-c:v",
+                               "libx264", "-preset", "veryfast", "-qp", "4", "-g", "10", "-bf", "2",
+                               "-pix_fmt", "yuv420p"});
 }
 
 std::string numberedMkv() {
@@ -69,8 +69,8 @@ TEST_P(FrameDecoderTest, SeekLandsOnTheFrameShownAtThatTime) {
         double seconds;
         int frame;
     } cases[] = {
-        {0.6, 15},   {0.0, 0},  {1.0, 25}, {29 / kFrameRate, 29}, {0.601, 15}, // a rounding late
-        {0.2, 5},    {0.44, 11}, {-1.0, 0},
+        {0.6, 15}, {0.0, 0},   {1.0, 25}, {29 / kFrameRate, 29}, {0.601, 15}, // a rounding late
+        {0.2, 5},  {0.44, 11}, {-1.0, 0},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(decoder.seek(c.seconds), kKNYOk) << c.seconds;
@@ -105,4 +105,4 @@ TEST(FrameDecoder, RefusesAStreamThatIsNotVideo) {
     EXPECT_EQ(decoder.open(fixtures::videoWithAudio(), 0), kKNYOk);
 }
 
-}  // namespace
+} // namespace

@@ -42,8 +42,8 @@ std::vector<std::string> withSource(const std::vector<std::string>& encoding) {
 }
 
 std::vector<std::string> x264(std::vector<std::string> extra = {}) {
-    std::vector<std::string> args = {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt",
-                                     "yuv420p"};
+    std::vector<std::string> args = {"-c:v",      "libx264",  "-preset",
+                                     "ultrafast", "-pix_fmt", "yuv420p"};
     args.insert(args.end(), extra.begin(), extra.end());
     return withSource(args);
 }
@@ -70,7 +70,7 @@ struct ThumbnailCase {
     std::string name;
     std::function<std::string()> fixture;
     int width, height;
-    std::string referenceFilter;  // what ffmpeg needs to show the picture as displayed
+    std::string referenceFilter; // what ffmpeg needs to show the picture as displayed
 };
 
 std::vector<ThumbnailCase> thumbnailCases() {
@@ -80,28 +80,28 @@ std::vector<ThumbnailCase> thumbnailCases() {
         {"TransportStream", [] { return fixtures::generate("qxdec-clip.ts", x264()); }, 320, 240,
          ""},
         {"FullRangeMjpeg",
-         [] { return fixtures::generate("qxdec-clip.avi", withSource({"-c:v", "mjpeg"})); },
+         [] {
+             return fixtures::generate("qxdec-clip.avi", withSource({"-c:v", "mjpeg"}));
+         },
          320, 240, ""},
         {"Bt709",
          [] {
-             return fixtures::generate(
-                 "qxdec-bt709.mp4",
-                 x264({"-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc",
-                       "bt709"}));
+             return fixtures::generate("qxdec-bt709.mp4",
+                                       x264({"-colorspace", "bt709", "-color_primaries", "bt709",
+                                             "-color_trc", "bt709"}));
          },
          320, 240, ""},
         {"Rotated",
          [] {
              return fixtures::generate("qxdec-rotated.mp4", {"-i", fixtures::videoOnly(), "-c",
-                                                             "copy", "-metadata:s:v",
-                                                             "rotate=90"});
+                                                             "copy", "-metadata:s:v", "rotate=90"});
          },
          240, 320, ""},
         {"UpsideDown",
          [] {
-             return fixtures::generate("qxdec-upside-down.mp4",
-                                       {"-i", fixtures::videoOnly(), "-c", "copy",
-                                        "-metadata:s:v", "rotate=180"});
+             return fixtures::generate(
+                 "qxdec-upside-down.mp4",
+                 {"-i", fixtures::videoOnly(), "-c", "copy", "-metadata:s:v", "rotate=180"});
          },
          320, 240, ""},
         {"Anamorphic",
@@ -113,7 +113,9 @@ std::vector<ThumbnailCase> thumbnailCases() {
     };
 }
 
-void PrintTo(const ThumbnailCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ThumbnailCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Thumbnails : public testing::TestWithParam<ThumbnailCase> {};
 
@@ -168,11 +170,27 @@ TEST(Thumbnail, LaterFramesFollowTheFirst) {
 
 // Audio files open, and their info says there is no picture to show (a cover does not count).
 TEST(Thumbnail, AudioFilesHaveNoVideoStream) {
-    const std::string withCover = fixtures::generate(
-        "qxdec-cover.mp3",
-        {"-f", "lavfi", "-i", "sine=duration=1", "-f", "lavfi", "-i",
-         "testsrc=size=64x64:rate=1:duration=1", "-map", "0:a", "-map", "1:v", "-c:a",
-         "libmp3lame", "-c:v", "mjpeg", "-frames:v", "1", "-disposition:v:0", "attached_pic"});
+    const std::string withCover =
+        fixtures::generate("qxdec-cover.mp3", {"-f",
+                                               "lavfi",
+                                               "-i",
+                                               "sine=duration=1",
+                                               "-f",
+                                               "lavfi",
+                                               "-i",
+                                               "testsrc=size=64x64:rate=1:duration=1",
+                                               "-map",
+                                               "0:a",
+                                               "-map",
+                                               "1:v",
+                                               "-c:a",
+                                               "libmp3lame",
+                                               "-c:v",
+                                               "mjpeg",
+                                               "-frames:v",
+                                               "1",
+                                               "-disposition:v:0",
+                                               "attached_pic"});
     for (const std::string& path : {fixtures::audioOnly(), withCover}) {
         SCOPED_TRACE(path);
         Decoder decoder;
@@ -241,7 +259,7 @@ TEST(Thumbnail, DamagedVideoNeverCrashes) {
         }
         ASSERT_EQ(frame->data_size, frame->width * frame->height * 4);
     }
-    EXPECT_GT(frames, 0);  // the undamaged start still decodes
+    EXPECT_GT(frames, 0); // the undamaged start still decodes
 }
 
 TEST(Thumbnail, RefusesBadArguments) {
@@ -255,8 +273,7 @@ TEST(Thumbnail, RefusesBadArguments) {
     ASSERT_EQ(KNYStartDecode(fixtures::videoOnly().c_str(), -1, 0, &decoder.handle), kKNYOk);
     DecodedFrame* frame = nullptr;
     EXPECT_EQ(KNYDecodeVideoNext(decoder.handle, 26, &frame), kKNYErrorArgument);
-    EXPECT_EQ(KNYDecodeVideoNext(decoder.handle, kKNYPixelFormatRGBA, nullptr),
-              kKNYErrorArgument);
+    EXPECT_EQ(KNYDecodeVideoNext(decoder.handle, kKNYPixelFormatRGBA, nullptr), kKNYErrorArgument);
 
     // A closed handle is unknown from then on; closing it again does nothing.
     const KNYHandle closed = decoder.handle;
@@ -272,4 +289,4 @@ TEST(Thumbnail, RefusesBadArguments) {
     KNYFreeMediaInfo(nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -49,8 +49,10 @@ TEST(QtDialogService, AlertAnswersTheIndexOfTheButtonPressed) {
                     button->click();
             }
         });
-        const int answer = dialogs.runAlert({"Tips", "Apply the changes to all tasks?",
-                                             {"YES", "NO", "Later"}, platform::AlertStyle::Warning});
+        const int answer = dialogs.runAlert({"Tips",
+                                             "Apply the changes to all tasks?",
+                                             {"YES", "NO", "Later"},
+                                             platform::AlertStyle::Warning});
         EXPECT_EQ(answer, pressed);
         EXPECT_EQ(shownText, QStringLiteral("Apply the changes to all tasks?"));
     }
@@ -71,4 +73,4 @@ TEST(QtDialogService, CancelledOpenPanelAnswersNothing) {
     EXPECT_TRUE(dialogs.runOpenPanel(request).isEmpty());
 }
 
-}  // namespace
+} // namespace
