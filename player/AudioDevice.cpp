@@ -21,9 +21,16 @@ void sdlPause(int pauseOn) {
 void sdlClose() {
     SDL_CloseAudio();
 }
+void sdlLock() {
+    SDL_LockAudio();
+}
+void sdlUnlock() {
+    SDL_UnlockAudio();
+}
+void noLock() {}
 
 AudioDeviceOps& currentOps() {
-    static AudioDeviceOps ops{sdlOpen, sdlPause, sdlClose};
+    static AudioDeviceOps ops{sdlOpen, sdlPause, sdlClose, sdlLock, sdlUnlock};
     return ops;
 }
 
@@ -34,7 +41,11 @@ const AudioDeviceOps& audioDeviceOps() {
 }
 
 void setAudioDeviceOps(const AudioDeviceOps* ops) {
-    currentOps() = ops ? *ops : AudioDeviceOps{sdlOpen, sdlPause, sdlClose};
+    currentOps() = ops ? *ops : AudioDeviceOps{sdlOpen, sdlPause, sdlClose, sdlLock, sdlUnlock};
+    if (!currentOps().lock || !currentOps().unlock) {
+        currentOps().lock = noLock;
+        currentOps().unlock = noLock;
+    }
 }
 
 int openAudioDevice(const AVChannelLayout& wantedLayoutIn, int rate,

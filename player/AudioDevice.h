@@ -10,6 +10,9 @@ struct AudioDeviceOps {
     int (*open)(SDL_AudioSpec* wanted, SDL_AudioSpec* obtained) = nullptr;
     void (*pause)(int pauseOn) = nullptr;
     void (*close)() = nullptr;
+    // Around changes of what the callback reads, so it never runs in between.
+    void (*lock)() = nullptr;
+    void (*unlock)() = nullptr;
 };
 
 // The functions in use; SDL's own unless replaced.

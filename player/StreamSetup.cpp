@@ -50,6 +50,7 @@ int openAudioOutput(VideoState& vs, AVStream* stream, CodecContextPtr codec) {
     if (ret < 0)
         return ret;
     vs.audioDeviceOpen = true;
+    audioDeviceOps().lock();
     vs.audioHardwareBufferSize = ret;
     AudioFormatSpec& source = vs.audioSourceFormat;
     source.rate = vs.audioDeviceFormat.rate;
@@ -65,6 +66,7 @@ int openAudioOutput(VideoState& vs, AVStream* stream, CodecContextPtr codec) {
     vs.audioDiffThreshold =
         double(vs.audioHardwareBufferSize) / vs.audioDeviceFormat.bytesPerSecond;
     vs.audioStream = stream;
+    audioDeviceOps().unlock();
 
     AVFormatContext* input = vs.inputOwner.get();
     streamDecoderInit(vs.audioDecoder, std::move(codec), &vs.audioQueue,

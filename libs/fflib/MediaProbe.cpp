@@ -30,8 +30,9 @@ struct StreamArrayDeleter {
 };
 using StreamArrayPtr = std::unique_ptr<StreamInfo, StreamArrayDeleter>;
 
-// Reading limits for the stream analysis: enough for every common container to report its
-// codecs, far less than a whole file. The format header alone decides most fields.
+// Reading limits of the stream analysis (FFmpeg's defaults are 5 MB and 5 s). The analysis
+// stops as soon as every stream is known, usually within the first frames; these bound the
+// rest, such as a long WAV read through in search of a compressed stream hidden in it.
 constexpr int64_t kProbeSizeBytes = 2 * 1024 * 1024;
 constexpr int64_t kAnalyzeDurationMicroseconds = 3 * AV_TIME_BASE;
 

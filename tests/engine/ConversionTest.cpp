@@ -2,6 +2,8 @@
 
 #include "ConversionOption.h"
 #include "EncodingTask.h"
+#include "Fixtures.h"
+#include "TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +180,29 @@ TEST(Conversion, GeneralLayoutTable) {
         c.edit(task);
         EXPECT_EQ(joined(Conversion::argumentsForTask(task)), c.expected) << c.name;
     }
+}
+
+int ignoreProgress(int, int, int, const char*, void*, double) {
+    return 0;
+}
+
+// "-s" applies after "-vf": the chain itself must give the preset size, pad included.
+TEST(Conversion, PaddedPresetOutputHasThePresetSize) {
+    fixtures::TempHome home;
+    EncodingTask task;
+    prepare(task);
+    task.setFullName(QString::fromStdString(fixtures::videoWithAudio(0.4)));
+    const std::string output = home.path() + "/padded.mp4";
+    task.setOutputName(QString::fromStdString(output));
+    auto& o = *task.outputOption();
+    std::strcpy(o.Para, "-preset ultrafast");
+    o.nVideoRiszeOption = 3;
+    o.bVideoEnablePad = 1;
+    o.nVideoPadLeft = 10;
+    o.nVideoPadRight = 10;
+    o.nVideoPadTop = 8;
+    ASSERT_EQ(Conversion::convertTask(task, &ignoreProgress, nullptr), 0);
+    EXPECT_EQ(fixtures::probeValue(output, "v:0", "stream=width,height"), "352\n288");
 }
 
 TEST(Conversion, PresetSizeIsStoredInTheRecord) {

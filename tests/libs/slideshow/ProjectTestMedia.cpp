@@ -39,9 +39,38 @@ std::string lumaClip() {
 std::string awkwardCopy(const std::string& source, const std::string& folder) {
     const fs::path dir = fs::path(folder) / "odd [dir], it's";
     fs::create_directories(dir);
-    const fs::path target = dir / ("clip, a: it's [1] x" + fs::path(source).extension().string());
+    const fs::path target =
+        dir / ("clip, a: it's [1]; x\nline" + fs::path(source).extension().string());
     fs::copy_file(source, target, fs::copy_options::overwrite_existing);
     return target.string();
+}
+
+HostilePaths makeHostilePaths(const std::string& source, const std::string& folder) {
+    const fs::path root(folder);
+    HostilePaths paths;
+    paths.relative = "clips/a.mp4";
+    paths.protocol = "http://example.com/a.mp4";
+    paths.fileScheme = "file:a.mp4";
+    const fs::path deep = root / std::string(250, 'd') / std::string(250, 'e');
+    paths.tooLong = (deep / (std::string(100, 'f') + ".mp4")).string();
+    for (const fs::path& target :
+         {root / paths.relative, root / "http:" / "example.com" / "a.mp4", root / paths.fileScheme,
+          fs::path(paths.tooLong)}) {
+        fs::create_directories(target.parent_path());
+        fs::copy_file(source, target, fs::copy_options::overwrite_existing);
+    }
+    EXPECT_GT(paths.tooLong.size(), 600u);
+    return paths;
+}
+
+CurrentFolder::CurrentFolder(const std::string& folder)
+    : m_previous(fs::current_path().string()) {
+    fs::current_path(folder);
+}
+
+CurrentFolder::~CurrentFolder() {
+    std::error_code ignored;
+    fs::current_path(m_previous, ignored);
 }
 
 SSItemHandle appendVideo(SSProjectHandle project, const std::string& path) {
@@ -81,7 +110,7 @@ SampleProject makeSampleProject(const std::string& firstClip, const std::string&
     sample.musicItem = SS_Track_GetItemHandle(sample.project, musicTrack, 0);
     SS_AudioClip_SetStartTimeInFile(sample.musicItem, 0.0);
     SS_AudioClip_SetEndTimeInFile(sample.musicItem, 1.0);
-    SS_VideoOrAudioClip_SetAudioVolume(sample.musicItem, 1, 0.5f);
+    SS_VideoOrAudioClip_SetAudioVolume(sample.musicItem, 1, 2.5f);
     SS_VideoOrAudioClip_SetAudioFadeIn(sample.musicItem, 1, 0.25);
     SS_VideoOrAudioClip_SetAudioFadeOut(sample.musicItem, 1, 0.25);
     return sample;
