@@ -1,10 +1,9 @@
 #include "EffectChain.h"
 
-#include <cstring>
-
 #include "EffectText.h"
 #include "FilterControlValue.h"
 #include "FilterText.h"
+#include "MediaInfoPath.h"
 #include "SubtitleCharset.h"
 #include "fflib.h"
 
@@ -14,9 +13,8 @@ constexpr const char* kSubtitleFilter = "subtitles";
 
 int probeSubtitleStreams(const std::string& path) {
     MediaInfo info{};
-    if (path.empty() || path.size() >= sizeof(info.filename))
+    if (path.empty() || !setMediaInfoPath(info, path))
         return 0;
-    std::memcpy(info.filename, path.c_str(), path.size() + 1);
     StreamInfo* streams = nullptr;
     const int result = FFMpeg_AVInfo(&info, &streams);
     FFMpeg_FreeStreamInfo(streams);

@@ -6,13 +6,12 @@
 #include "ImageLookup.h"
 #include "KNXCommonMethods.h"
 #include "Localization.h"
+#include "MediaInfoPath.h"
 #include "Profile.h"
 #include "UserDefaults.h"
 #include "qxdec.h"
 
 #include <QFileInfo>
-
-#include <cstring>
 
 namespace {
 
@@ -22,12 +21,6 @@ int ignoreProgress(int, int, int, const char*, void*, double) {
 
 QString fromUtf8(const char* text) {
     return QString::fromUtf8(text);
-}
-
-void copyPath(MediaInfo& info, const QString& path) {
-    const QByteArray bytes = path.toUtf8();
-    std::memset(info.filename, 0, sizeof info.filename);
-    std::memcpy(info.filename, bytes.constData(), size_t(bytes.size()));
 }
 
 } // namespace
@@ -64,9 +57,8 @@ QString MainController::estimateText(double bytes) {
 // A path that does not fit the record's field is refused rather than cut.
 bool MainController::probe(const QString& path, MediaInfo& info, StreamInfo** streams) const {
     *streams = nullptr;
-    if (path.toUtf8().size() >= int(sizeof info.filename))
+    if (!setMediaInfoPath(info, path.toStdString()))
         return false;
-    copyPath(info, path);
     if (FFMpeg_AVInfo(&info, streams) == -1 || info.filesize == 0) {
         FFMpeg_FreeStreamInfo(*streams);
         *streams = nullptr;

@@ -32,7 +32,7 @@ using StreamArrayPtr = std::unique_ptr<StreamInfo, StreamArrayDeleter>;
 
 // Reading limits of the stream analysis (FFmpeg's defaults are 5 MB and 5 s). The analysis
 // stops as soon as every stream is known, usually within the first frames; these bound the
-// rest, such as a long WAV read through in search of a compressed stream hidden in it.
+// files it reads on, such as PCM in WAV, whose samples FFmpeg checks for another codec.
 constexpr int64_t kProbeSizeBytes = 2 * 1024 * 1024;
 constexpr int64_t kAnalyzeDurationMicroseconds = 3 * AV_TIME_BASE;
 

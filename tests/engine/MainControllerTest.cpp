@@ -102,6 +102,11 @@ TEST_F(MainControllerTest, RefusesBlockedAndNonMediaFiles) {
 
     EXPECT_EQ(create(task, "/no/extension/here"), -1);
     EXPECT_EQ(m_dialogs.alerts().size(), 3u); // silently
+
+    // A path too long for the probe record is refused, not cut to the name of another file.
+    const std::string longName(sizeof(MediaInfo::filename), 'a');
+    EXPECT_EQ(create(task, m_home.path() + "/" + longName + ".mp4"), -1);
+    EXPECT_EQ(m_dialogs.alerts().size(), 4u);
 }
 
 TEST_F(MainControllerTest, TwoLanguagesAndATextSubtitle) {

@@ -14,7 +14,9 @@
 
 #include <functional>
 
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -39,6 +41,30 @@ QString wizardValue(const QString& wizard, const char* key) {
                ? QString::fromUtf8(value)
                : QStringLiteral("<missing>");
 }
+
+// While alive, the calling thread cannot override file permissions, even when the tests run as
+// root (capabilities are per thread; the permitted set keeps them for the restore).
+class WithoutPermissionOverride {
+public:
+    WithoutPermissionOverride() {
+        if (syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_lowered = syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~WithoutPermissionOverride() {
+        if (m_lowered)
+            syscall(SYS_capset, &m_header, m_saved);
+    }
+    WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
+    WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2] = {};
+    bool m_lowered = false;
+};
 
 class ProfileInstallTest : public ::testing::Test {
 protected:
@@ -262,9 +288,18 @@ TEST_F(ProfileInstallTest, DataFolderThatCannotBeMadeFailsOnceWithAnAlert) {
 TEST_F(ProfileInstallTest, ReadOnlyDataFolderLeavesTheInstalledFolderAlone) {
     ASSERT_EQ(install(makeTemplate("v1"), "1.0"), Outcome::Installed);
     addUserProfiles(profile());
+    const QString v2 = makeTemplate("v2");
     ASSERT_EQ(chmod(QFile::encodeName(data()).constData(), 0555), 0);
-    const bool enforced = access(QFile::encodeName(data()).constData(), W_OK) != 0;
-    const Outcome outcome = install(makeTemplate("v2"), "2.0");
+    Outcome outcome = Outcome::Failed;
+    bool enforced = false;
+    {
+        const WithoutPermissionOverride asAnOrdinaryUser;
+        QFile probe(data() + "/probe");
+        enforced = !probe.open(QIODevice::WriteOnly);
+        if (!enforced)
+            probe.remove();
+        outcome = install(v2, "2.0");
+    }
     chmod(QFile::encodeName(data()).constData(), 0755);
     if (!enforced)
         GTEST_SKIP() << "running with rights that ignore folder permissions";

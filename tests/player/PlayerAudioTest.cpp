@@ -25,6 +25,7 @@ struct FakeDevice {
     static inline std::function<bool(const SDL_AudioSpec&)> accepts;
     static inline SDL_AudioSpec opened = {};
     static inline std::atomic<bool> isOpen{false};
+    static inline std::atomic<bool> running{false}; // unpaused: the callback may be called
 
     static int open(SDL_AudioSpec* wanted, SDL_AudioSpec* obtained) {
         attempts.emplace_back(wanted->channels, wanted->freq);
@@ -38,13 +39,17 @@ struct FakeDevice {
         isOpen = true;
         return 0;
     }
-    static void pause(int) {}
-    static void close() { isOpen = false; }
+    static void pause(int pauseOn) { running = isOpen && !pauseOn; }
+    static void close() {
+        running = false;
+        isOpen = false;
+    }
 
     static void install(std::function<bool(const SDL_AudioSpec&)> rule) {
         attempts.clear();
         accepts = std::move(rule);
         isOpen = false;
+        running = false;
         static const qkplayer::AudioDeviceOps ops{open, pause, close};
         qkplayer::setAudioDeviceOps(&ops);
     }
@@ -161,7 +166,7 @@ TEST_F(PlayerAudioTest, FullVolumeHandsOverTheSamplesUnchangedAndPauseGivesSilen
     const std::string path = fixtures::audioOnly(2.0);
     ASSERT_EQ(startPlayback(path, {}, nullptr), 0);
     ASSERT_EQ(FFplay_setVolume(100), 100);
-    ASSERT_TRUE(waitUntil([] { return FakeDevice::isOpen.load(); }, 5.0));
+    ASSERT_TRUE(waitUntil([] { return FakeDevice::running.load(); }, 5.0));
     ASSERT_EQ(FakeDevice::opened.freq, 44100);
     ASSERT_EQ(FakeDevice::opened.channels, 2);
 
@@ -182,7 +187,7 @@ TEST_F(PlayerAudioTest, HalfVolumeHalvesTheSamples) {
     const std::string path = fixtures::audioOnly(2.0);
     ASSERT_EQ(startPlayback(path, {}, nullptr), 0);
     ASSERT_EQ(FFplay_setVolume(50), 50);
-    ASSERT_TRUE(waitUntil([] { return FakeDevice::isOpen.load(); }, 5.0));
+    ASSERT_TRUE(waitUntil([] { return FakeDevice::running.load(); }, 5.0));
     const std::vector<uint8_t> expected = wavData(path);
     const std::vector<uint8_t> played = pull(8192);
     for (size_t i = 0; i + 1 < played.size(); i += 2) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -55,8 +56,11 @@ std::string generate(const std::string& fileName, const std::vector<std::string>
     if (fs::exists(target))
         return target.string();
     // Keep the extension last so ffmpeg picks the container from it.
+    // Unique per process and per call, so threads and processes never share a temporary file.
+    static std::atomic<unsigned> calls{0};
     const fs::path aside = target.parent_path() /
-                           (".tmp-" + std::to_string(getpid()) + "-" + target.filename().string());
+                           (".tmp-" + std::to_string(getpid()) + "-" + std::to_string(calls++) +
+                            "-" + target.filename().string());
     std::vector<std::string> argv = {QK_FFMPEG_PROGRAM, "-y", "-hide_banner", "-loglevel", "error"};
     argv.insert(argv.end(), ffmpegArgs.begin(), ffmpegArgs.end());
     argv.push_back(aside.string());

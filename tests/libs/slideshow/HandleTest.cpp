@@ -2,6 +2,7 @@
 #include "slideshow.h"
 
 #include "Fixtures.h"
+#include "TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -87,16 +88,23 @@ TEST(Handles, DeletedItemIsRefusedAndTheCurrentProjectEndsWithItsClose) {
 }
 
 TEST(Handles, ClipsAreMadeOnlyFromAcceptableMediaFiles) {
+    fixtures::TempHome home;
     const std::string clip = projecttest::clipWithSound();
+    // Each hostile name leads to a real copy of the clip, so only its form can refuse it.
+    const projecttest::HostilePaths hostile = projecttest::makeHostilePaths(clip, home.path());
+    const projecttest::CurrentFolder inHome(home.path());
     const std::string cases[] = {
-        "relative/clip.mp4",
+        hostile.relative,
+        hostile.protocol,
+        hostile.fileScheme,
+        hostile.tooLong,
         "file:" + clip,
-        "http://example.com/a.mp4",
         fixtures::fixtureDir(),
         fixtures::textFile(),
         fixtures::emptyFile(),
-        "/" + std::string(600, 'a') + ".mp4",
     };
+    SSClipHandle control = SS_VideoClip_New(clip.c_str(), 0, 0, -1.0, -1.0);
+    EXPECT_NE(control, nullptr);
     for (const std::string& path : cases) {
         EXPECT_EQ(SS_VideoClip_New(path.c_str(), 0, 0, -1.0, -1.0), nullptr) << path;
         EXPECT_EQ(SS_AudioClip_New(path.c_str(), -1, -1.0, -1.0), nullptr) << path;

@@ -111,6 +111,49 @@ TEST(ProjectFile, SavingOverAnExistingFileIsAtomic) {
     SS_CloseProject(project);
 }
 
+// Every field of the output and of the first clip of each track, removed or given a value of
+// another type or far out of range: the reader checks each one.
+using Spoiled = std::vector<std::pair<std::string, QJsonObject>>;
+
+Spoiled spoilEveryField(const QJsonObject& object, const std::string& where) {
+    Spoiled out;
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const std::string name = where + "/" + it.key().toStdString();
+        const QJsonValue value = it.value();
+        QJsonObject removed = object;
+        removed.remove(it.key());
+        out.emplace_back(name + " removed", removed);
+        const QJsonValue wrongValues[] = {
+            QJsonValue("x"), QJsonValue(QJsonValue::Null), QJsonValue(1e300), QJsonValue(-1e300),
+            value.isBool() ? QJsonValue(1) : QJsonValue(true),
+            // An empty track is a valid track.
+            value.isArray() ? QJsonValue("y") : QJsonValue(QJsonArray{})};
+        for (const QJsonValue& wrong : wrongValues) {
+            QJsonObject changed = object;
+            changed[it.key()] = wrong;
+            out.emplace_back(name + " = " + QJsonDocument(QJsonArray{wrong}).toJson().toStdString(),
+                             changed);
+        }
+        auto wrap = [&](const Spoiled& inner, auto rebuild) {
+            for (const auto& [innerName, innerValue] : inner) {
+                QJsonObject changed = object;
+                changed[it.key()] = rebuild(innerValue);
+                out.emplace_back(innerName, changed);
+            }
+        };
+        if (value.isObject())
+            wrap(spoilEveryField(value.toObject(), name), [](const QJsonObject& v) { return v; });
+        if (value.isArray() && !value.toArray().isEmpty() && value.toArray()[0].isObject())
+            wrap(spoilEveryField(value.toArray()[0].toObject(), name + "[0]"),
+                 [&value](const QJsonObject& v) {
+                     QJsonArray array = value.toArray();
+                     array[0] = v;
+                     return array;
+                 });
+    }
+    return out;
+}
+
 // Each case spoils one valid project file; opening it must give 0 and leave the library as it
 // was.
 TEST(ProjectFile, HostileOrBrokenFilesAreRefused) {
@@ -121,61 +164,72 @@ TEST(ProjectFile, HostileOrBrokenFilesAreRefused) {
     ASSERT_EQ(SS_SaveProject(sample.project, valid.c_str()), 0);
     const std::string text = readBytes(valid);
     const QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+    // Hostile names that lead to real copies of the clip: only their form can refuse them.
+    const projecttest::HostilePaths hostile =
+        projecttest::makeHostilePaths(projecttest::clipWithSound(), home.path());
+    const projecttest::CurrentFolder inHome(home.path());
 
-    using Edit = std::function<void(QJsonObject&)>;
-    auto setFirstClip = [](const char* key, QJsonValue value) {
-        return [key, value](QJsonObject& json) {
-            QJsonArray track = json["mainTrack"].toArray();
-            QJsonObject clip = track[0].toObject();
-            clip[key] = value;
-            track[0] = clip;
-            json["mainTrack"] = track;
-        };
+    auto withFirstClip = [&root](const char* key, QJsonValue value) {
+        QJsonObject json = root;
+        QJsonArray track = json["mainTrack"].toArray();
+        QJsonObject clip = track[0].toObject();
+        clip[key] = value;
+        track[0] = clip;
+        json["mainTrack"] = track;
+        return json;
     };
-    const std::pair<const char*, Edit> edits[] = {
-        {"relative path", setFirstClip("file", "clips/a.mp4")},
-        {"http path", setFirstClip("file", "http://example.com/a.mp4")},
-        {"file: path",
-         setFirstClip("file", QString::fromStdString("file:" + projecttest::music()))},
-        {"600-byte path", setFirstClip("file", "/" + QString(600, 'a') + ".mp4")},
-        {"folder", setFirstClip("file", QString::fromStdString(fixtures::fixtureDir()))},
-        {"missing file", setFirstClip("file", "/no/such/file.mp4")},
-        {"path not text", setFirstClip("file", 42)},
-        {"wrong kind", setFirstClip("kind", "audio")},
-        {"trim not a number", setFirstClip("trim", "soon")},
-        {"newer version", [](QJsonObject& json) { json["version"] = 2; }},
-        {"not a project", [](QJsonObject& json) { json["format"] = "other"; }},
-        {"bad size",
-         [](QJsonObject& json) {
-             json["output"] = QJsonObject{{"width", -4}};
-         }},
-        {"track not a list", [](QJsonObject& json) { json["musicTrack"] = 1; }},
-        {"clip not an object", [](QJsonObject& json) { json["mainTrack"] = QJsonArray{1}; }},
+    auto path = [](const std::string& text) { return QString::fromStdString(text); };
+    Spoiled edits = {
+        {"relative path", withFirstClip("file", path(hostile.relative))},
+        {"http path", withFirstClip("file", path(hostile.protocol))},
+        {"file: path", withFirstClip("file", path(hostile.fileScheme))},
+        {"600-byte path", withFirstClip("file", path(hostile.tooLong))},
+        {"folder", withFirstClip("file", path(fixtures::fixtureDir()))},
+        {"missing file", withFirstClip("file", "/no/such/file.mp4")},
+        {"path with NUL", withFirstClip("file", path(projecttest::music()) + QChar(0))},
+        {"newer version", [&root] {
+             QJsonObject json = root;
+             json["version"] = 2;
+             return json;
+         }()},
     };
+    const Spoiled fields = spoilEveryField(root, "");
+    edits.insert(edits.end(), fields.begin(), fields.end());
     std::vector<std::pair<std::string, std::string>> files;
-    for (const auto& [name, edit] : edits) {
-        QJsonObject spoiled = root;
-        edit(spoiled);
-        files.emplace_back(name, QJsonDocument(spoiled).toJson().toStdString());
+    for (const auto& [name, json] : edits)
+        files.emplace_back(name, QJsonDocument(json).toJson().toStdString());
+    // Cut anywhere before the last brace.
+    for (size_t length = 0; length + 2 < text.size(); length += 7)
+        files.emplace_back("cut at " + std::to_string(length), text.substr(0, length));
+    // Numbers JSON cannot hold, or that overflow a double or an int.
+    const std::string width = "\"width\": 320";
+    ASSERT_NE(text.find(width), std::string::npos);
+    for (const char* number : {"1e999", "-1e999", "NaN", "Infinity", "4294967616", "320.5",
+                               "99999999999999999999999999999999999999"}) {
+        std::string changed = text;
+        changed.replace(changed.find(width), width.size(), "\"width\": " + std::string(number));
+        files.emplace_back(std::string("width ") + number, changed);
     }
-    files.emplace_back("broken JSON", text.substr(0, text.size() / 2));
     files.emplace_back("garbage", std::string("\x89PNG\r\n\x1a\n\0\0\xff", 11));
+    files.emplace_back("invalid UTF-8", "{\"format\": \"kt\xff\xfepj\"}");
     files.emplace_back("empty", "");
     files.emplace_back("deep nesting", std::string(100000, '[') + std::string(100000, ']'));
+    files.emplace_back("deep object", "{\"format\": \"ktpj\", \"output\": " +
+                                          std::string(5000, '{') + std::string(5000, '}') + "}");
     files.emplace_back("JSON list", "[]");
 
     SS_SetProjectHandle(valid.c_str(), sample.project);
-    const std::string path = home.path() + "/spoiled.ktpj";
+    const std::string spoiled = home.path() + "/spoiled.ktpj";
     // The unspoiled document, re-encoded the same way, opens: each refusal below is its edit's.
-    writeBytes(path, QJsonDocument(root).toJson().toStdString());
-    SSProjectHandle control = SS_OpenProjectFromFile(path.c_str());
+    writeBytes(spoiled, QJsonDocument(root).toJson().toStdString());
+    SSProjectHandle control = SS_OpenProjectFromFile(spoiled.c_str());
     EXPECT_NE(control, nullptr);
     SS_CloseProject(control);
     for (const auto& [name, bytes] : files) {
-        writeBytes(path, bytes);
-        EXPECT_EQ(SS_OpenProjectFromFile(path.c_str()), nullptr) << name;
+        writeBytes(spoiled, bytes);
+        EXPECT_EQ(SS_OpenProjectFromFile(spoiled.c_str()), nullptr) << name;
         EXPECT_EQ(SS_GetProjectHandle(), sample.project) << name;
-        EXPECT_EQ(readBytes(path), bytes) << name;
+        EXPECT_EQ(readBytes(spoiled), bytes) << name;
     }
     EXPECT_EQ(SS_OpenProjectFromFile((home.path() + "/absent.ktpj").c_str()), nullptr);
     EXPECT_EQ(SS_OpenProjectFromFile(nullptr), nullptr);

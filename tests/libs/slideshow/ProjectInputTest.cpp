@@ -71,10 +71,13 @@ TEST(ProjectInput, HostileProjectsAreRefused) {
         spoiled.replace(spoiled.find(clip), clip.size(), replacement);
         return spoiled;
     };
+    // Each hostile name leads to a real copy of the clip: only its form can refuse it.
+    const projecttest::HostilePaths hostile = projecttest::makeHostilePaths(clip, home.path());
+    const projecttest::CurrentFolder inHome(home.path());
     const std::pair<const char*, std::string> cases[] = {
-        {"relative path", withClipPath("clips/a.mp4")},
-        {"http path", withClipPath("http://example.com/a.mp4")},
-        {"600-byte path", withClipPath("/" + std::string(600, 'a'))},
+        {"relative path", withClipPath(hostile.relative)},
+        {"http path", withClipPath(hostile.protocol)},
+        {"600-byte path", withClipPath(hostile.tooLong)},
         {"broken JSON", text.substr(0, text.size() - 40)},
     };
     for (const auto& [name, bytes] : cases) {

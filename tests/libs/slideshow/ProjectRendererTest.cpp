@@ -2,6 +2,7 @@
 #include "ProjectTestMedia.h"
 #include "slideshow.h"
 
+#include "FilterText.h"
 #include "Fixtures.h"
 #include "TempHome.h"
 
@@ -83,7 +84,7 @@ TEST(ProjectRenderer, SoundFollowsClipsVolumesAndFades) {
     const double tone = projecttest::rms(sound, 0.05, 0.45);
     const double mixed = projecttest::rms(sound, 0.8, 1.2);
     EXPECT_GT(tone, 0.05);
-    EXPECT_GT(mixed, tone * 1.05); // the music (volume 0.5) adds to the tone
+    EXPECT_GT(mixed, tone * 1.05); // the music (half its level) adds to the tone
     EXPECT_LT(projecttest::rms(sound, 2.05, 3.45), 1e-4);
 
     // The fade-in starts the music quietly: its first 50 ms are far below its full level.
@@ -105,6 +106,49 @@ TEST(ProjectRenderer, SoundFollowsClipsVolumesAndFades) {
     EXPECT_GT(midFade, full * 0.35);
     EXPECT_LT(midFade, full * 0.75);
     SS_CloseProject(sample.project);
+}
+
+// The clip dialogs' volume level 5 is the sound as recorded (their player plays level x 20
+// percent) and a new clip's level; the rendered gain is level / 5.
+TEST(ProjectRenderer, VolumeLevelFiveIsTheRecordedSound) {
+    fixtures::TempHome home;
+    const std::string song = projecttest::music();
+    const double recorded = projecttest::rms(
+        projecttest::decodeSound("amovie=filename=" + filtertext::filterValue(song)), 0.5, 1.5);
+    ASSERT_GT(recorded, 0.01);
+    SSProjectHandle project = SS_CreateNewProject();
+    SSClipHandle clip = SS_AudioClip_New(song.c_str(), -1, -1.0, -1.0);
+    ASSERT_EQ(SS_Track_InsertClipItem(project, SS_MusicTrack_GetTrackIndex(project), 0, clip, 0.0),
+              0);
+    SSItemHandle item = SS_Track_GetItemHandle(project, SS_MusicTrack_GetTrackIndex(project), 0);
+    int enable = 0;
+    float level = 0.0f;
+    ASSERT_EQ(SS_VideoOrAudioClip_GetAudioVolume(item, &enable, &level), 0);
+    EXPECT_EQ(enable, 1);
+    EXPECT_EQ(level, 5.0f);
+    const std::string path = home.path() + "/volume.ktpj";
+    for (float setLevel : {5.0f, 2.5f, 10.0f}) {
+        ASSERT_EQ(SS_VideoOrAudioClip_SetAudioVolume(item, 1, setLevel), 0);
+        const std::vector<float> sound =
+            projecttest::decodeSound(renderSaved(project, path, {}).graph);
+        EXPECT_NEAR(projecttest::rms(sound, 0.5, 1.5) / recorded, setLevel / 5.0, 0.02)
+            << setLevel;
+    }
+    SS_CloseProject(project);
+}
+
+// Waiting for a music clip costs no memory: music three and a half hours into a project
+// renders from the start (a delay buffer that long could not even be allocated).
+TEST(ProjectRenderer, MusicFarIntoTheProjectRenders) {
+    fixtures::TempHome home;
+    SSProjectHandle project = SS_CreateNewProject();
+    SS_Project_SetVideoInfo(project, 64, 36, 24.0f);
+    SSClipHandle clip = SS_AudioClip_New(projecttest::music().c_str(), -1, -1.0, -1.0);
+    ASSERT_EQ(SS_Track_InsertClipItem(project, 1, 0, clip, 13000.0), 0);
+    const ProjectGraph graph = renderSaved(project, home.path() + "/far.ktpj", {});
+    EXPECT_NEAR(graph.durationSeconds, 13004.0, 1e-3);
+    EXPECT_EQ(projecttest::runGraph(graph.graph, {"-t", "0.5", "-f", "null", "-"}), 0);
+    SS_CloseProject(project);
 }
 
 TEST(ProjectRenderer, TimeWindowCutsTheProject) {
