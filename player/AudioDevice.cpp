@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <cstdlib>
+#include <iterator>
 
 namespace qkplayer {
 
@@ -34,7 +34,7 @@ AudioDeviceOps& currentOps() {
     return ops;
 }
 
-}  // namespace
+} // namespace
 
 const AudioDeviceOps& audioDeviceOps() {
     return currentOps();
@@ -81,16 +81,16 @@ int openAudioDevice(const AVChannelLayout& wantedLayoutIn, int rate,
     wanted.format = AUDIO_S16SYS;
     wanted.channels = Uint8(channels);
     wanted.silence = 0;
-    wanted.samples = Uint16(std::max(
-        kMinBufferSamples, 2 << av_log2(unsigned(wanted.freq / kMaxCallbacksPerSecond))));
+    wanted.samples = Uint16(
+        std::max(kMinBufferSamples, 2 << av_log2(unsigned(wanted.freq / kMaxCallbacksPerSecond))));
     wanted.callback = callback;
     wanted.userdata = userdata;
     const int firstChannelCount = wanted.channels;
 
     SDL_AudioSpec obtained = {};
     while (audioDeviceOps().open(&wanted, &obtained) < 0) {
-        av_log(nullptr, AV_LOG_WARNING, "SDL_OpenAudio (%d channels, %d Hz): %s\n",
-               wanted.channels, wanted.freq, SDL_GetError());
+        av_log(nullptr, AV_LOG_WARNING, "SDL_OpenAudio (%d channels, %d Hz): %s\n", wanted.channels,
+               wanted.freq, SDL_GetError());
         wanted.channels = Uint8(nextChannelCount[std::min(7, int(wanted.channels))]);
         if (!wanted.channels) {
             wanted.freq = fallbackRates[rateIndex--];
@@ -134,4 +134,4 @@ int openAudioDevice(const AVChannelLayout& wantedLayoutIn, int rate,
     return int(obtained.size);
 }
 
-}  // namespace qkplayer
+} // namespace qkplayer

@@ -25,4 +25,4 @@ void setAudioDeviceOps(const AudioDeviceOps* ops);
 int openAudioDevice(const AVChannelLayout& layout, int rate, void (*callback)(void*, Uint8*, int),
                     void* userdata, AudioFormatSpec& deviceFormat);
 
-}  // namespace qkplayer
+} // namespace qkplayer

@@ -42,8 +42,8 @@ int synchronizedSampleCount(VideoState& vs, int samples) {
     const int minSamples = samples * (100 - kSampleCorrectionPercentMax) / 100;
     const int maxSamples = samples * (100 + kSampleCorrectionPercentMax) / 100;
     wanted = std::clamp(wanted, minSamples, maxSamples);
-    av_log(nullptr, AV_LOG_TRACE, "diff=%f adiff=%f sample_diff=%d apts=%0.3f %f\n", diff,
-           average, wanted - samples, vs.audioClockTime, vs.audioDiffThreshold);
+    av_log(nullptr, AV_LOG_TRACE, "diff=%f adiff=%f sample_diff=%d apts=%0.3f %f\n", diff, average,
+           wanted - samples, vs.audioClockTime, vs.audioDiffThreshold);
     return wanted;
 }
 
@@ -77,17 +77,16 @@ int decodeNextAudioBuffer(VideoState& vs) {
     if (formatChanged || (wantedSamples != frame->nb_samples && !vs.resampler)) {
         SwrContext* swr = nullptr;
         const AudioFormatSpec& target = vs.audioDeviceFormat;
-        const int created = swr_alloc_set_opts2(&swr, const_cast<AVChannelLayout*>(&target.layout), target.format, target.rate,
-                                                &frameLayout, AVSampleFormat(frame->format),
-                                                frame->sample_rate, 0, nullptr);
+        const int created = swr_alloc_set_opts2(
+            &swr, const_cast<AVChannelLayout*>(&target.layout), target.format, target.rate,
+            &frameLayout, AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr);
         vs.resampler.reset(swr);
         if (created < 0 || !swr || swr_init(swr) < 0) {
             av_log(nullptr, AV_LOG_ERROR,
                    "Cannot create sample rate converter for conversion of %d Hz %s %d channels "
                    "to %d Hz %s %d channels!\n",
                    frame->sample_rate, av_get_sample_fmt_name(AVSampleFormat(frame->format)),
-                   channels, target.rate, av_get_sample_fmt_name(target.format),
-                   target.channels());
+                   channels, target.rate, av_get_sample_fmt_name(target.format), target.channels());
             vs.resampler.reset();
             av_channel_layout_uninit(&frameLayout);
             return -1;
@@ -103,8 +102,7 @@ int decodeNextAudioBuffer(VideoState& vs) {
     if (SwrContext* swr = vs.resampler.get()) {
         const AudioFormatSpec& target = vs.audioDeviceFormat;
         const uint8_t** in = const_cast<const uint8_t**>(frame->extended_data);
-        const int outCount =
-            int(int64_t(wantedSamples) * target.rate / frame->sample_rate) + 256;
+        const int outCount = int(int64_t(wantedSamples) * target.rate / frame->sample_rate) + 256;
         const int outSize =
             av_samples_get_buffer_size(nullptr, target.channels(), outCount, target.format, 0);
         if (outSize < 0) {
@@ -138,14 +136,13 @@ int decodeNextAudioBuffer(VideoState& vs) {
         vs.audioBuffer = frame->data[0];
         resampledSize = dataSize;
     }
-    vs.audioClockTime = std::isnan(slot->pts)
-                            ? NAN
-                            : slot->pts + double(frame->nb_samples) / frame->sample_rate;
+    vs.audioClockTime =
+        std::isnan(slot->pts) ? NAN : slot->pts + double(frame->nb_samples) / frame->sample_rate;
     vs.audioClockSerial = slot->serial;
     return resampledSize;
 }
 
-}  // namespace
+} // namespace
 
 void mixSamplesS16(uint8_t* target, const uint8_t* source, int bytes, int volume) {
     const int samples = bytes / 2;
@@ -200,4 +197,4 @@ void audioDeviceCallback(void* userdata, Uint8* stream, int length) {
     }
 }
 
-}  // namespace qkplayer
+} // namespace qkplayer

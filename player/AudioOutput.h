@@ -12,4 +12,4 @@ void audioDeviceCallback(void* userdata, Uint8* stream, int length);
 // Adds `source` (signed 16-bit native samples) to `target` at `volume` of kMaxVolume, clipped.
 void mixSamplesS16(uint8_t* target, const uint8_t* source, int bytes, int volume);
 
-}  // namespace qkplayer
+} // namespace qkplayer

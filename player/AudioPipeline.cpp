@@ -28,7 +28,7 @@ AVSampleFormat comparableFormat(AVSampleFormat format, int channels) {
     return channels == 1 ? av_get_packed_sample_fmt(format) : format;
 }
 
-}  // namespace
+} // namespace
 
 int buildAudioFilterGraph(VideoState& vs, bool forceOutputFormat) {
     vs.audioFilterGraph.reset(avfilter_graph_alloc());
@@ -47,9 +47,8 @@ int buildAudioFilterGraph(VideoState& vs, bool forceOutputFormat) {
 
     const AudioFormatSpec& in = vs.audioFilterSourceFormat;
     char args[512] = {0};
-    int length = snprintf(args, sizeof args,
-                          "sample_rate=%d:sample_fmt=%s:time_base=%d/%d", in.rate,
-                          av_get_sample_fmt_name(in.format), 1, in.rate);
+    int length = snprintf(args, sizeof args, "sample_rate=%d:sample_fmt=%s:time_base=%d/%d",
+                          in.rate, av_get_sample_fmt_name(in.format), 1, in.rate);
     const std::string layoutText = describeLayout(in.layout);
     if (in.layout.order != AV_CHANNEL_ORDER_UNSPEC && !layoutText.empty())
         snprintf(args + length, sizeof args - size_t(length), ":channel_layout=%s",
@@ -104,11 +103,11 @@ int audioDecodeThreadMain(void* arg) {
             continue;
         AudioFormatSpec& in = vs.audioFilterSourceFormat;
         const int channels = frame->ch_layout.nb_channels;
-        const bool changed =
-            comparableFormat(AVSampleFormat(frame->format), channels) !=
-                comparableFormat(in.format, in.channels()) ||
-            av_channel_layout_compare(&frame->ch_layout, &in.layout) != 0 ||
-            frame->sample_rate != in.rate || vs.audioDecoder.packetSerial != graphSerial;
+        const bool changed = comparableFormat(AVSampleFormat(frame->format), channels) !=
+                                 comparableFormat(in.format, in.channels()) ||
+                             av_channel_layout_compare(&frame->ch_layout, &in.layout) != 0 ||
+                             frame->sample_rate != in.rate ||
+                             vs.audioDecoder.packetSerial != graphSerial;
         if (changed) {
             av_log(nullptr, AV_LOG_DEBUG,
                    "Audio frame changed from rate:%d ch:%d fmt:%s layout:%s serial:%d to "
@@ -135,7 +134,8 @@ int audioDecodeThreadMain(void* arg) {
                 ret = -1;
                 break;
             }
-            slot->pts = frame->pts == AV_NOPTS_VALUE ? NAN : double(frame->pts) * av_q2d(sinkTimeBase);
+            slot->pts =
+                frame->pts == AV_NOPTS_VALUE ? NAN : double(frame->pts) * av_q2d(sinkTimeBase);
             slot->pos = frame->pkt_pos;
             slot->serial = vs.audioDecoder.packetSerial;
             slot->duration = double(frame->nb_samples) / frame->sample_rate;
@@ -153,4 +153,4 @@ int audioDecodeThreadMain(void* arg) {
     return 0;
 }
 
-}  // namespace qkplayer
+} // namespace qkplayer

@@ -10,4 +10,4 @@ int buildAudioFilterGraph(VideoState& vs, bool forceOutputFormat);
 
 int audioDecodeThreadMain(void* arg); // `audioDecodeThreadMain`, arg = VideoState*
 
-}  // namespace qkplayer
+} // namespace qkplayer

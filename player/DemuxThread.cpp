@@ -31,14 +31,13 @@ bool isRealtime(const AVFormatContext* input) {
 
 bool hasEnoughPackets(const AVStream* stream, int streamIndex, const PacketFifo& queue) {
     return streamIndex < 0 || queue.aborted() ||
-           (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) ||
-           queue.packetCount() > kMinFrames;
+           (stream->disposition & AV_DISPOSITION_ATTACHED_PIC) || queue.packetCount() > kMinFrames;
 }
 
 // The side of the loop check for one stream: no stream, or its decoder has finished the
 // current serial and every frame it made has been used.
-bool streamDone(int streamIndex, const StreamDecoder& decoder,
-                const PacketFifo& queue, const FrameRing& ring) {
+bool streamDone(int streamIndex, const StreamDecoder& decoder, const PacketFifo& queue,
+                const FrameRing& ring) {
     return streamIndex < 0 || (decoder.finished.load() == queue.serial() && ring.remaining() == 0);
 }
 
@@ -128,8 +127,8 @@ int openInput(VideoState& vs) {
     if (!vs.opts.audioDisable)
         audio = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, video, nullptr, 0);
     if (!vs.opts.videoDisable && !vs.opts.subtitleDisable)
-        subtitle = av_find_best_stream(input, AVMEDIA_TYPE_SUBTITLE, -1,
-                                       audio >= 0 ? audio : video, nullptr, 0);
+        subtitle = av_find_best_stream(input, AVMEDIA_TYPE_SUBTITLE, -1, audio >= 0 ? audio : video,
+                                       nullptr, 0);
 
     vs.showMode.store(vs.opts.showmode);
     if (audio >= 0)
@@ -204,8 +203,8 @@ void queueAttachedPicture(VideoState& vs) {
 void routePacket(VideoState& vs, AVFormatContext* input, AVPacket* packet) {
     const AVStream* stream = input->streams[packet->stream_index];
     const int64_t packetTime = packet->pts == AV_NOPTS_VALUE ? packet->dts : packet->pts;
-    const bool inRange = packetInPlayRange(packetTime, stream->start_time, stream->time_base,
-                                           vs.opts.ss, vs.opts.t);
+    const bool inRange =
+        packetInPlayRange(packetTime, stream->start_time, stream->time_base, vs.opts.ss, vs.opts.t);
     if (inRange && packet->stream_index == vs.audioStreamIndex.load())
         vs.audioQueue.put(packet);
     else if (inRange && packet->stream_index == vs.videoStreamIndex.load() &&
@@ -244,8 +243,8 @@ int feedQueues(VideoState& vs, AVFormatContext* input, SDL_mutex* waitMutex) {
         if (vs.queueAttachmentsRequest.load())
             queueAttachedPicture(vs);
 
-        const int queued = vs.audioQueue.byteCount() + vs.videoQueue.byteCount() +
-                           vs.subtitleQueue.byteCount();
+        const int queued =
+            vs.audioQueue.byteCount() + vs.videoQueue.byteCount() + vs.subtitleQueue.byteCount();
         if (vs.opts.infbuf < 1 &&
             (queued > kMaxQueueBytes ||
              (hasEnoughPackets(vs.audioStream, vs.audioStreamIndex.load(), vs.audioQueue) &&
@@ -256,8 +255,7 @@ int feedQueues(VideoState& vs, AVFormatContext* input, SDL_mutex* waitMutex) {
             continue;
         }
         if (!vs.paused.load() &&
-            streamDone(vs.audioStreamIndex.load(), vs.audioDecoder, vs.audioQueue,
-                       vs.sampleRing) &&
+            streamDone(vs.audioStreamIndex.load(), vs.audioDecoder, vs.audioQueue, vs.sampleRing) &&
             streamDone(vs.videoStreamIndex.load(), vs.videoDecoder, vs.videoQueue,
                        vs.pictureRing)) {
             if (vs.opts.loop != 1 && (!vs.opts.loop || --vs.opts.loop)) {
@@ -290,7 +288,7 @@ int feedQueues(VideoState& vs, AVFormatContext* input, SDL_mutex* waitMutex) {
     }
 }
 
-}  // namespace
+} // namespace
 
 SeekWindow seekWindow(int64_t target, int64_t distance) {
     SeekWindow window;
@@ -307,8 +305,7 @@ bool packetInPlayRange(int64_t packetTime, int64_t streamStart, AVRational timeB
         return true;
     const int64_t start = streamStart == AV_NOPTS_VALUE ? 0 : streamStart;
     const double offset = startUs == INT64_MIN ? 0.0 : double(startUs) / 1000000.0;
-    return double(packetTime - start) * av_q2d(timeBase) - offset <=
-           double(durationUs) / 1000000.0;
+    return double(packetTime - start) * av_q2d(timeBase) - offset <= double(durationUs) / 1000000.0;
 }
 
 int demuxThreadMain(void* arg) {
@@ -330,4 +327,4 @@ int demuxThreadMain(void* arg) {
     return 0;
 }
 
-}  // namespace qkplayer
+} // namespace qkplayer

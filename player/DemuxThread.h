@@ -20,4 +20,4 @@ SeekWindow seekWindow(int64_t target, int64_t distance);
 bool packetInPlayRange(int64_t packetTime, int64_t streamStart, AVRational timeBase,
                        int64_t startUs, int64_t durationUs);
 
-}  // namespace qkplayer
+} // namespace qkplayer

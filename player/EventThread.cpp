@@ -33,8 +33,10 @@ void runRefresh(double* remainingTime) {
     VideoState* vs = gCurrentVideoState;
     if (!vs)
         return;
-    if (vs->resumeForOnePicture.exchange(0) && vs->paused.load()) {
-        // A seek while paused shows the first picture at the new place, then pauses again.
+    if (vs->resumeForOnePicture.exchange(0) && vs->paused.load() &&
+        vs->videoStreamIndex.load() >= 0) {
+        // A seek while paused shows the first picture at the new place, then pauses again;
+        // without pictures the playback simply stays paused.
         togglePausedState(*vs);
         vs->step.store(1);
     }
@@ -67,9 +69,9 @@ void handleEvent(const SDL_Event& event) {
     }
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qkplayer
+} // namespace qkplayer
 
 extern "C" void FFplay_init(void) {
     using namespace qkplayer;

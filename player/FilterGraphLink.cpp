@@ -66,4 +66,4 @@ char* joinDictionary(const AVDictionary* dict, bool renameSwsFlags) {
     return result;
 }
 
-}  // namespace qkplayer
+} // namespace qkplayer

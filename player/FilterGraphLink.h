@@ -16,4 +16,4 @@ int linkFilterGraph(AVFilterGraph* graph, const char* filterText, AVFilterContex
 // `renameSwsFlags` writes "sws_flags" as "flags".
 char* joinDictionary(const AVDictionary* dict, bool renameSwsFlags);
 
-}  // namespace qkplayer
+} // namespace qkplayer

@@ -79,4 +79,4 @@ void FrameRing::wake() {
     SDL_CondSignal(cond_.get());
 }
 
-}  // namespace qkplayer
+} // namespace qkplayer

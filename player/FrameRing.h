@@ -47,7 +47,7 @@ public:
     QueuedFrame* peekNext() { return &slots_[(readIndex_ + shown_ + 1) % capacity_]; }
     QueuedFrame* peekLastShown() { return &slots_[readIndex_]; }
     QueuedFrame* slotAtWriteIndex() { return &slots_[writeIndex_]; } // under mutex()
-    void advance(); // `frameRingAdvance`
+    void advance();                                                  // `frameRingAdvance`
     void wake();
     int remaining() const { return count_.load() - shown_; }
     int shown() const { return shown_; }
@@ -71,4 +71,4 @@ private:
     PacketFifo* queue_ = nullptr;
 };
 
-}  // namespace qkplayer
+} // namespace qkplayer

@@ -113,4 +113,4 @@ int PacketFifo::get(AVPacket* packet, int* serial, bool* isFlush) {
     }
 }
 
-}  // namespace qkplayer
+} // namespace qkplayer

@@ -50,8 +50,8 @@ private:
         AVPacket* packet = nullptr; // null for the flush marker
         int serial = 0;
     };
-    int putNode(AVPacket* packet);  // under mutex_
-    void releaseAll();              // under mutex_
+    int putNode(AVPacket* packet); // under mutex_
+    void releaseAll();             // under mutex_
 
     // The fields below are guarded by mutex_; the counters are atomics so that the read
     // thread and the refresh pass may look at them without the lock.
@@ -64,4 +64,4 @@ private:
     SdlCondPtr cond_;
 };
 
-}  // namespace qkplayer
+} // namespace qkplayer

@@ -29,4 +29,4 @@ public:
 // Whether `path` names a timeline project, which needs a PlaybackSource.
 bool isProjectSourcePath(const std::string& path);
 
-}  // namespace qkplayer
+} // namespace qkplayer

@@ -56,9 +56,9 @@ int openPlayback(const std::vector<std::string>& args) {
     return -1;
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qkplayer
+} // namespace qkplayer
 
 using namespace qkplayer;
 
@@ -157,9 +157,8 @@ void FFplay_seekBy(double seconds) {
             position = vs->pictureRing.peekLastShown()->pos;
         if (position < 0 && input->pb)
             position = avio_tell(input->pb);
-        const double d = input->bit_rate
-                             ? seconds * double(input->bit_rate) / 60.0
-                             : seconds * double(kBytesPerSecondWithoutBitRate);
+        const double d = input->bit_rate ? seconds * double(input->bit_rate) / 60.0
+                                         : seconds * double(kBytesPerSecondWithoutBitRate);
         requestSeek(*vs, std::max<int64_t>(0, position + int64_t(d)), int64_t(d), true);
         return;
     }
@@ -236,4 +235,4 @@ int FFplay_setVolume(int percent) {
     return percent;
 }
 
-}  // extern "C"
+} // extern "C"

@@ -54,7 +54,7 @@ void startSdl() {
     gSdlStarted = gPlayerMutex != nullptr;
 }
 
-}  // namespace
+} // namespace
 
 bool ensureSdlStarted() {
     static std::once_flag once;
@@ -71,4 +71,4 @@ void pushPlaybackEvent(int type, VideoState* vs) {
     SDL_PushEvent(&event);
 }
 
-}  // namespace qkplayer
+} // namespace qkplayer

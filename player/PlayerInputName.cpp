@@ -29,4 +29,4 @@ bool isProjectSourcePath(const std::string& path) {
     return tail == suffix;
 }
 
-}  // namespace qkplayer
+} // namespace qkplayer

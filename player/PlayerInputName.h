@@ -8,4 +8,4 @@ namespace qkplayer {
 // never select another protocol; "pipe:" and URLs with "://" stay as they are.
 std::string playerInputName(const std::string& name);
 
-}  // namespace qkplayer
+} // namespace qkplayer

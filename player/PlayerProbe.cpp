@@ -27,9 +27,9 @@ CodecContextPtr openDecoder(const AVStream* stream) {
     return codec;
 }
 
-}  // namespace
+} // namespace
 
-}  // namespace qkplayer
+} // namespace qkplayer
 
 extern "C" int FFplay_probeFile(PlayerAVInfo* info) {
     using namespace qkplayer;

@@ -58,15 +58,17 @@ const OptionDef gPlayerOptionTable[] = {
     {"ss", OPTION_KIND_HANDLER, nullptr, setStart, "seek to a given position in seconds", "pos"},
     {"t", OPTION_KIND_HANDLER, nullptr, setDuration, "play \"duration\" seconds of audio/video",
      "duration"},
-    {"loop", OPTION_KIND_HANDLER, nullptr, setLoop, "set number of times the playback shall be "
-     "looped", "loop count"},
+    {"loop", OPTION_KIND_HANDLER, nullptr, setLoop,
+     "set number of times the playback shall be "
+     "looped",
+     "loop count"},
     {"vf", OPTION_KIND_HANDLER, nullptr, addVideoFilter, "set video filters", "filter_graph"},
     {"loglevel", OPTION_KIND_HANDLER, nullptr, acceptLogLevel, "set logging level", "level"},
     {"v", OPTION_KIND_HANDLER, nullptr, acceptLogLevel, "set logging level", "level"},
     {nullptr, OPTION_KIND_NONE, nullptr, nullptr, nullptr, nullptr},
 };
 
-}  // namespace
+} // namespace
 
 int parsePlayerArguments(std::vector<std::string> args, PlayerOptions& options) {
     std::vector<char*> argv;
@@ -77,8 +79,8 @@ int parsePlayerArguments(std::vector<std::string> args, PlayerOptions& options) 
     const int argc = int(args.size());
     parse_loglevel(argc, argv.data(), gPlayerOptionTable);
     ParseTarget target{&options, 0};
-    const int ret = parse_options(&target, argc, argv.data(), gPlayerOptionTable,
-                                  takeInputFileName);
+    const int ret =
+        parse_options(&target, argc, argv.data(), gPlayerOptionTable, takeInputFileName);
     if (ret < 0)
         return ret;
     if (options.inputFileName.empty()) {
@@ -91,4 +93,4 @@ int parsePlayerArguments(std::vector<std::string> args, PlayerOptions& options) 
     return 0;
 }
 
-}  // namespace qkplayer
+} // namespace qkplayer

@@ -14,7 +14,7 @@ struct PlayerOptions {
     int64_t t = INT64_MIN;  // "-t", microseconds; INT64_MIN: not given
     int loop = 1;           // 1 once, 0 forever, n times
     std::vector<std::string> vf;
-    int bytes = -1;         // seek by bytes: 0 off, 1 on, -1 decided when the input opens
+    int bytes = -1; // seek by bytes: 0 off, 1 on, -1 decided when the input opens
     int sync = kSyncAudioMaster;
     int framedrop = -1;
     int infbuf = -1;
@@ -36,4 +36,4 @@ struct PlayerOptions {
 // Returns 0, or a negative error after logging the reason.
 int parsePlayerArguments(std::vector<std::string> args, PlayerOptions& options);
 
-}  // namespace qkplayer
+} // namespace qkplayer

@@ -33,22 +33,24 @@ double frameDuration(const VideoState& vs, const QueuedFrame* current, const Que
 }
 
 void updateExternalClockSpeed(VideoState& vs) {
-    const bool videoLow = vs.videoStreamIndex.load() >= 0 &&
-                          vs.videoQueue.packetCount() <= kExternalClockMinFrames;
-    const bool audioLow = vs.audioStreamIndex.load() >= 0 &&
-                          vs.audioQueue.packetCount() <= kExternalClockMinFrames;
-    const bool videoHigh = vs.videoStreamIndex.load() < 0 ||
-                           vs.videoQueue.packetCount() > kExternalClockMaxFrames;
-    const bool audioHigh = vs.audioStreamIndex.load() < 0 ||
-                           vs.audioQueue.packetCount() > kExternalClockMaxFrames;
+    const bool videoLow =
+        vs.videoStreamIndex.load() >= 0 && vs.videoQueue.packetCount() <= kExternalClockMinFrames;
+    const bool audioLow =
+        vs.audioStreamIndex.load() >= 0 && vs.audioQueue.packetCount() <= kExternalClockMinFrames;
+    const bool videoHigh =
+        vs.videoStreamIndex.load() < 0 || vs.videoQueue.packetCount() > kExternalClockMaxFrames;
+    const bool audioHigh =
+        vs.audioStreamIndex.load() < 0 || vs.audioQueue.packetCount() > kExternalClockMaxFrames;
     const double speed = vs.externalClock.speed();
     if (videoLow || audioLow) {
-        vs.externalClock.setSpeed(std::max(kExternalClockSpeedMin, speed - kExternalClockSpeedStep));
+        vs.externalClock.setSpeed(
+            std::max(kExternalClockSpeedMin, speed - kExternalClockSpeedStep));
     } else if (videoHigh && audioHigh) {
-        vs.externalClock.setSpeed(std::min(kExternalClockSpeedMax, speed + kExternalClockSpeedStep));
+        vs.externalClock.setSpeed(
+            std::min(kExternalClockSpeedMax, speed + kExternalClockSpeedStep));
     } else if (speed != 1.0) {
-        vs.externalClock.setSpeed(speed + kExternalClockSpeedStep * (1.0 - speed) /
-                                              std::fabs(1.0 - speed));
+        vs.externalClock.setSpeed(speed +
+                                  kExternalClockSpeedStep * (1.0 - speed) / std::fabs(1.0 - speed));
     }
 }
 
@@ -58,9 +60,10 @@ void expireSubtitles(VideoState& vs) {
     while (ring.remaining() > 0) {
         QueuedFrame* current = ring.peekCurrent();
         QueuedFrame* next = ring.remaining() > 1 ? ring.peekNext() : nullptr;
-        const bool stale = current->serial != vs.subtitleQueue.serial() ||
-                           videoTime > current->pts + current->subtitle.end_display_time / 1000.0 ||
-                           (next && videoTime > next->pts + next->subtitle.start_display_time / 1000.0);
+        const bool stale =
+            current->serial != vs.subtitleQueue.serial() ||
+            videoTime > current->pts + current->subtitle.end_display_time / 1000.0 ||
+            (next && videoTime > next->pts + next->subtitle.start_display_time / 1000.0);
         if (!stale)
             break;
         ring.advance();
@@ -135,7 +138,7 @@ bool refreshVideo(VideoState& vs, double* remainingTime) {
     }
 }
 
-}  // namespace
+} // namespace
 
 double computeTargetDelay(double delay, VideoState& vs) {
     double diff = 0.0;
@@ -212,4 +215,4 @@ void refreshPass(VideoState& vs, double* remainingTime) {
     vs.forceRefresh.store(0);
 }
 
-}  // namespace qkplayer
+} // namespace qkplayer

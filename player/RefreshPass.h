@@ -16,4 +16,4 @@ void allocatePicture(VideoState& vs);
 // Delay before showing the next picture, corrected toward the master clock.
 double computeTargetDelay(double delay, VideoState& vs);
 
-}  // namespace qkplayer
+} // namespace qkplayer

@@ -29,4 +29,4 @@ private:
 // Seconds of the monotonic clock.
 double nowSeconds();
 
-}  // namespace qkplayer
+} // namespace qkplayer

@@ -81,7 +81,7 @@ int receiveFrame(StreamDecoder& d, AVFrame* frame) {
     }
 }
 
-}  // namespace
+} // namespace
 
 int streamDecoderNextFrame(StreamDecoder& d, AVFrame* frame, AVSubtitle* subtitle) {
     for (;;) {
@@ -145,4 +145,4 @@ int streamDecoderNextFrame(StreamDecoder& d, AVFrame* frame, AVSubtitle* subtitl
     }
 }
 
-}  // namespace qkplayer
+} // namespace qkplayer

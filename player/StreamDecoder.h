@@ -16,4 +16,4 @@ void streamDecoderDestroy(StreamDecoder& d);
 // 1 one came out.
 int streamDecoderNextFrame(StreamDecoder& d, AVFrame* frame, AVSubtitle* subtitle);
 
-}  // namespace qkplayer
+} // namespace qkplayer

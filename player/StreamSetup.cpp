@@ -85,7 +85,7 @@ int openAudioOutput(VideoState& vs, AVStream* stream, CodecContextPtr codec) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int openStreamDecoder(VideoState& vs, int streamIndex) {
     AVFormatContext* input = vs.inputOwner.get();
@@ -116,7 +116,8 @@ int openStreamDecoder(VideoState& vs, int streamIndex) {
         av_dict_set(&options.dict, "threads", "auto", 0);
     if ((ret = avcodec_open2(codec.get(), decoder, &options.dict)) < 0)
         return ret;
-    if (const AVDictionaryEntry* left = av_dict_get(options.dict, "", nullptr, AV_DICT_IGNORE_SUFFIX)) {
+    if (const AVDictionaryEntry* left =
+            av_dict_get(options.dict, "", nullptr, AV_DICT_IGNORE_SUFFIX)) {
         av_log(nullptr, AV_LOG_ERROR, "Option %s not found.\n", left->key);
         return AVERROR_OPTION_NOT_FOUND;
     }
@@ -187,4 +188,4 @@ void closeStreamDecoder(VideoState& vs, int streamIndex) {
     stream->discard = AVDISCARD_ALL;
 }
 
-}  // namespace qkplayer
+} // namespace qkplayer

@@ -8,4 +8,4 @@ namespace qkplayer {
 int openStreamDecoder(VideoState& vs, int streamIndex);
 void closeStreamDecoder(VideoState& vs, int streamIndex);
 
-}  // namespace qkplayer
+} // namespace qkplayer

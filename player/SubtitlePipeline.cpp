@@ -30,4 +30,4 @@ int subtitleDecodeThreadMain(void* arg) {
     return 0;
 }
 
-}  // namespace qkplayer
+} // namespace qkplayer

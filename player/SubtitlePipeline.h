@@ -7,4 +7,4 @@ namespace qkplayer {
 
 int subtitleDecodeThreadMain(void* arg); // `subtitleDecodeThreadMain`, arg = VideoState*
 
-}  // namespace qkplayer
+} // namespace qkplayer

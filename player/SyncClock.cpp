@@ -90,4 +90,4 @@ void SyncClock::follow(const SyncClock& source) {
         set(sourceTime, sourceSerial);
 }
 
-}  // namespace qkplayer
+} // namespace qkplayer

@@ -12,7 +12,7 @@ public:
     // `queueSerial` is the serial this clock follows; null: its own.
     void init(const std::atomic<int>* queueSerial);
 
-    double get() const;  // `syncClockGet`
+    double get() const; // `syncClockGet`
     void setAt(double pts, int serial, double time);
     void set(double pts, int serial);
     void setSpeed(double speed);
@@ -28,7 +28,7 @@ private:
     double getLocked(double now) const;
     void setAtLocked(double pts, int serial, double time);
 
-    mutable std::mutex mutex_;  // guards every field below; never held while calling out
+    mutable std::mutex mutex_; // guards every field below; never held while calling out
     double pts_ = 0.0;
     double ptsDrift_ = 0.0;
     double lastUpdated_ = 0.0;
@@ -39,4 +39,4 @@ private:
     const std::atomic<int>* queueSerial_ = nullptr;
 };
 
-}  // namespace qkplayer
+} // namespace qkplayer

@@ -23,8 +23,8 @@ namespace {
 constexpr double kNoSyncThreshold = 10.0;
 
 // Puts a filter in front of `*last` and makes it the new last one.
-int insertFilter(AVFilterGraph* graph, AVFilterContext** last, const char* filter,
-                 const char* name, const char* args) {
+int insertFilter(AVFilterGraph* graph, AVFilterContext** last, const char* filter, const char* name,
+                 const char* args) {
     AVFilterContext* created = nullptr;
     int ret = avfilter_graph_create_filter(&created, avfilter_get_by_name(filter), name, args,
                                            nullptr, graph);
@@ -57,8 +57,8 @@ int buildVideoFilterGraph(VideoState& vs, AVFilterGraph* graph, const char* filt
 
     AVFilterContext* source = nullptr;
     AVFilterContext* sink = nullptr;
-    int ret = avfilter_graph_create_filter(&source, avfilter_get_by_name("buffer"),
-                                           "ffplay_buffer", args, nullptr, graph);
+    int ret = avfilter_graph_create_filter(&source, avfilter_get_by_name("buffer"), "ffplay_buffer",
+                                           args, nullptr, graph);
     if (ret < 0)
         return ret;
     if ((ret = avfilter_graph_create_filter(&sink, avfilter_get_by_name("buffersink"),
@@ -203,7 +203,7 @@ int queuePicture(VideoState& vs, AVFrame* frame, double pts, double duration, in
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int videoDecodeThreadMain(void* arg) {
     VideoState& vs = *static_cast<VideoState*>(arg);
@@ -232,9 +232,8 @@ int videoDecodeThreadMain(void* arg) {
             av_log(nullptr, AV_LOG_DEBUG,
                    "Video frame changed from size:%dx%d format:%s serial:%d to size:%dx%d "
                    "format:%s serial:%d\n",
-                   lastWidth, lastHeight, oldFormat ? oldFormat : "none", lastSerial,
-                   frame->width, frame->height, newFormat ? newFormat : "none",
-                   vs.videoDecoder.packetSerial);
+                   lastWidth, lastHeight, oldFormat ? oldFormat : "none", lastSerial, frame->width,
+                   frame->height, newFormat ? newFormat : "none", vs.videoDecoder.packetSerial);
             graph.reset(avfilter_graph_alloc());
             if (!graph) {
                 pushPlaybackEvent(kQuitEvent, &vs);
@@ -270,9 +269,9 @@ int videoDecodeThreadMain(void* arg) {
             if (std::fabs(vs.frameLastFilterDelay) > 1.0)
                 vs.frameLastFilterDelay = 0;
             const AVRational timeBase = av_buffersink_get_time_base(vs.videoFilterSink);
-            const double duration =
-                frameRate.num && frameRate.den ? av_q2d(AVRational{frameRate.den, frameRate.num})
-                                               : 0.0;
+            const double duration = frameRate.num && frameRate.den
+                                        ? av_q2d(AVRational{frameRate.den, frameRate.num})
+                                        : 0.0;
             const double pts =
                 frame->pts == AV_NOPTS_VALUE ? NAN : double(frame->pts) * av_q2d(timeBase);
             ret = queuePicture(vs, frame.get(), pts, duration, vs.videoDecoder.packetSerial);
@@ -292,4 +291,4 @@ int videoDecodeThreadMain(void* arg) {
     return 0;
 }
 
-}  // namespace qkplayer
+} // namespace qkplayer

@@ -7,4 +7,4 @@ namespace qkplayer {
 
 int videoDecodeThreadMain(void* arg); // `videoDecodeThreadMain`, arg = VideoState*
 
-}  // namespace qkplayer
+} // namespace qkplayer

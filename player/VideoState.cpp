@@ -73,9 +73,8 @@ VideoState* createVideoState(const PlayerOptions& opts, int playbackSerial) {
     vs->filename = opts.inputFileName;
     bool ok = vs->pictureRing.init(&vs->videoQueue, 3, true) == 0 &&
               vs->subtitleRing.init(&vs->subtitleQueue, 16, false) == 0 &&
-              vs->sampleRing.init(&vs->audioQueue, 9, true) == 0 &&
-              vs->videoQueue.init() == 0 && vs->audioQueue.init() == 0 &&
-              vs->subtitleQueue.init() == 0;
+              vs->sampleRing.init(&vs->audioQueue, 9, true) == 0 && vs->videoQueue.init() == 0 &&
+              vs->audioQueue.init() == 0 && vs->subtitleQueue.init() == 0;
     if (ok) {
         vs->continueReadThread.reset(SDL_CreateCond());
         if (!vs->continueReadThread) {
@@ -127,4 +126,4 @@ void destroyVideoState(VideoState* vs) {
     delete vs;
 }
 
-}  // namespace qkplayer
+} // namespace qkplayer

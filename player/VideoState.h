@@ -61,8 +61,8 @@ struct VideoState {
     SDL_Thread* readThread = nullptr;
     std::atomic<int> abortRequest{0};
     std::atomic<int> forceRefresh{0};
-    std::atomic<int> paused{0};    // written under gPlayerMutex
-    int lastPaused = 0;            // read thread
+    std::atomic<int> paused{0}; // written under gPlayerMutex
+    int lastPaused = 0;         // read thread
     std::atomic<int> queueAttachmentsRequest{0};
     // Seek request: the fields are written before seekRequest is raised, and read by the read
     // thread after it saw the flag.
@@ -70,9 +70,9 @@ struct VideoState {
     int seekFlags = 0;
     int64_t seekTarget = 0;
     int64_t seekDistance = 0;
-    int64_t lastSeekTarget = 0;    // under gPlayerMutex: where a position without clock lies
+    int64_t lastSeekTarget = 0; // under gPlayerMutex: where a position without clock lies
     int readPauseReturn = 0;
-    FormatContextPtr inputOwner;   // read thread and teardown
+    FormatContextPtr inputOwner;                  // read thread and teardown
     std::atomic<AVFormatContext*> input{nullptr}; // published once the streams are known
     int realtime = 0;
 
@@ -102,16 +102,16 @@ struct VideoState {
     AVStream* audioStream = nullptr;
     PacketFifo audioQueue;
     int audioHardwareBufferSize = 0;
-    uint8_t* audioBuffer = nullptr;            // points into a frame or conversionBuffer
-    uint8_t* conversionBuffer = nullptr;       // av_fast_malloc'ed
+    uint8_t* audioBuffer = nullptr;      // points into a frame or conversionBuffer
+    uint8_t* conversionBuffer = nullptr; // av_fast_malloc'ed
     unsigned audioBufferSize = 0;
     unsigned conversionBufferSize = 0;
     int audioBufferIndex = 0;
     int audioWriteBufferSize = 0;
-    std::atomic<int> audioVolume{128};         // written under gPlayerMutex
+    std::atomic<int> audioVolume{128}; // written under gPlayerMutex
     int muted = 0;
     AudioFormatSpec audioSourceFormat;
-    AudioFormatSpec audioFilterSourceFormat;   // audio decode thread
+    AudioFormatSpec audioFilterSourceFormat; // audio decode thread
     AudioFormatSpec audioDeviceFormat;
     ResamplerPtr resampler;
     bool audioDeviceOpen = false;
@@ -124,7 +124,7 @@ struct VideoState {
     AVStream* subtitleStream = nullptr;
     PacketFifo subtitleQueue;
 
-    double frameTimer = 0.0;       // event thread
+    double frameTimer = 0.0; // event thread
     double frameLastReturnedTime = 0.0;
     double frameLastFilterDelay = 0.0;
     std::atomic<int> videoStreamIndex{-1};
@@ -133,7 +133,7 @@ struct VideoState {
     double maxFrameDuration = 3600.0;
     std::atomic<int> eof{0};
     std::string filename;
-    std::atomic<int> step{0};      // written under gPlayerMutex
+    std::atomic<int> step{0}; // written under gPlayerMutex
     int videoFilterIndex = 0;
     AVFilterContext* videoFilterSource = nullptr; // video decode thread
     AVFilterContext* videoFilterSink = nullptr;
@@ -171,4 +171,4 @@ int startReadThread(VideoState* vs);
 // `destroyVideoState`: stops every thread of the playback and frees it.
 void destroyVideoState(VideoState* vs);
 
-}  // namespace qkplayer
+} // namespace qkplayer

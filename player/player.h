@@ -36,7 +36,7 @@ typedef struct PlayerAVInfo {
 
 /* Player states of FFplay_getState. */
 enum {
-    kPlayerStateNone = 1,     /* no playback */
+    kPlayerStateNone = 1, /* no playback */
     kPlayerStatePaused = 2,
     kPlayerStateStopping = 3,
     kPlayerStatePlaying = 4,  /* also while the input is still being opened */

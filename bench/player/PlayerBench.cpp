@@ -17,7 +17,7 @@ int countFrame(int, int, uint8_t*, int, int, int, void*) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -1,6 +1,7 @@
 #include "ChildProcess.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>

@@ -7,6 +7,10 @@
 #include "LoudnessAnalyzer.h"
 #include "ReplacementFile.h"
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 #include <string>
 #include <vector>
 
@@ -58,6 +62,9 @@ int runGainProgram(GainProgramKind kind, int argc, char** argv) {
         return kExitUsage;
     }
     ReplacementFile::installSignalCleanup();
+    // The WAV program reports on standard error, where the libraries log too: a decoder's
+    // complaint must not come before the labels.
+    av_log_set_level(kind == GainProgramKind::Wav ? AV_LOG_QUIET : AV_LOG_ERROR);
 
     const LoudnessMeasurement measurement = measureLoudness(request.path);
     if (!measurement.ok) {

@@ -173,7 +173,6 @@ bool drainDecoder(AVCodecContext* codec, AVFrame* frame, StreamMeter& meter) {
 } // namespace
 
 LoudnessMeasurement measureLoudness(const std::string& path) {
-    av_log_set_level(AV_LOG_ERROR);
     AVFormatContext* rawInput = nullptr;
     // "file:" keeps a name that looks like a protocol ("a:b.wav") from being taken as one.
     if (avformat_open_input(&rawInput, ("file:" + path).c_str(), nullptr, nullptr) < 0)
@@ -197,7 +196,6 @@ LoudnessMeasurement measureLoudness(const std::string& path) {
         return failure("cannot open the audio decoder");
 
     LoudnessMeasurement result;
-    result.streamIndex = best;
     result.audioOrdinal = 0;
     for (int i = 0; i < best; ++i)
         if (input->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)

@@ -11,7 +11,6 @@ struct LoudnessMeasurement {
     std::string error;         // why the measurement failed
     double integratedLufs = 0; // EBU R 128 integrated loudness
     double samplePeak = 0;     // largest absolute sample, 1.0 = full scale
-    int streamIndex = -1;      // the measured stream in the container
     int audioOrdinal = -1;     // its position among the container's audio streams
     int codecId = 0;           // AVCodecID of the measured stream
     int64_t bitRate = 0;       // bits per second of the stream (or of the file), 0 when unknown

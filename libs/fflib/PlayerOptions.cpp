@@ -5,8 +5,8 @@
 extern "C" {
 #include <libavutil/avstring.h>
 #include <libavutil/display.h>
-#include <libavutil/eval.h>
 #include <libavutil/error.h>
+#include <libavutil/eval.h>
 #include <libavutil/mem.h>
 #include <libavutil/opt.h>
 #include <libavutil/parseutils.h>
@@ -50,8 +50,8 @@ int applyOption(void* optctx, const OptionDef& o, const char* opt, const char* a
             *static_cast<int*>(o.target) = int(number);
         return ret;
     case OPTION_KIND_INT64:
-        ret = parse_number_or_die(opt, arg, NUMBER_KIND_INT64, double(INT64_MIN),
-                                  double(INT64_MAX), &number);
+        ret = parse_number_or_die(opt, arg, NUMBER_KIND_INT64, double(INT64_MIN), double(INT64_MAX),
+                                  &number);
         if (ret == 0)
             *static_cast<int64_t*>(o.target) = int64_t(number);
         return ret;
@@ -89,7 +89,7 @@ const AVOption* findLibraryOption(const AVClass* cls, const char* name) {
     return av_opt_find(&target, name, nullptr, 0, AV_OPT_SEARCH_CHILDREN | AV_OPT_SEARCH_FAKE_OBJ);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" {
 
@@ -106,8 +106,8 @@ void cmdutil_global_varaibles_init(void) {
     uninit_opts();
 }
 
-int parse_number_or_die(const char* context, const char* numstr, int kind, double min,
-                        double max, double* value) {
+int parse_number_or_die(const char* context, const char* numstr, int kind, double min, double max,
+                        double* value) {
     char* tail = nullptr;
     const char* problem = nullptr;
     if (!numstr || !*numstr) {
@@ -130,13 +130,11 @@ int parse_number_or_die(const char* context, const char* numstr, int kind, doubl
     return AVERROR(EINVAL);
 }
 
-int parse_time_or_die(const char* context, const char* timestr, int is_duration,
-                      int64_t* value) {
+int parse_time_or_die(const char* context, const char* timestr, int is_duration, int64_t* value) {
     int64_t us = 0;
     if (!timestr || av_parse_time(&us, timestr, is_duration) < 0) {
         av_log(nullptr, AV_LOG_ERROR, "Invalid %s specification for %s: %s\n",
-               is_duration ? "duration" : "date", context ? context : "",
-               timestr ? timestr : "");
+               is_duration ? "duration" : "date", context ? context : "", timestr ? timestr : "");
         return AVERROR(EINVAL);
     }
     *value = us;
@@ -217,11 +215,10 @@ void parse_loglevel(int argc, char** argv, const OptionDef* /*options*/) {
             static const struct {
                 const char* name;
                 int level;
-            } levels[] = {{"quiet", AV_LOG_QUIET},     {"panic", AV_LOG_PANIC},
-                          {"fatal", AV_LOG_FATAL},     {"error", AV_LOG_ERROR},
-                          {"warning", AV_LOG_WARNING}, {"info", AV_LOG_INFO},
-                          {"verbose", AV_LOG_VERBOSE}, {"debug", AV_LOG_DEBUG},
-                          {"trace", AV_LOG_TRACE}};
+            } levels[] = {
+                {"quiet", AV_LOG_QUIET},     {"panic", AV_LOG_PANIC},     {"fatal", AV_LOG_FATAL},
+                {"error", AV_LOG_ERROR},     {"warning", AV_LOG_WARNING}, {"info", AV_LOG_INFO},
+                {"verbose", AV_LOG_VERBOSE}, {"debug", AV_LOG_DEBUG},     {"trace", AV_LOG_TRACE}};
             for (const auto& l : levels)
                 if (std::strcmp(argv[i + 1], l.name) == 0)
                     av_log_set_level(l.level);
@@ -290,13 +287,12 @@ AVDictionary* filter_codec_opts(AVDictionary* opts, enum AVCodecID codec_id, AVF
 AVDictionary** setup_find_stream_info_opts(AVFormatContext* s, AVDictionary* opts) {
     if (!s || s->nb_streams == 0)
         return nullptr;
-    auto* result =
-        static_cast<AVDictionary**>(av_calloc(s->nb_streams, sizeof(AVDictionary*)));
+    auto* result = static_cast<AVDictionary**>(av_calloc(s->nb_streams, sizeof(AVDictionary*)));
     if (!result)
         return nullptr;
     for (unsigned i = 0; i < s->nb_streams; ++i)
-        result[i] = filter_codec_opts(opts, s->streams[i]->codecpar->codec_id, s, s->streams[i],
-                                      nullptr);
+        result[i] =
+            filter_codec_opts(opts, s->streams[i]->codecpar->codec_id, s, s->streams[i], nullptr);
     return result;
 }
 
@@ -354,4 +350,4 @@ double get_rotation(const int32_t* displaymatrix) {
     return theta < 0 ? 0.0 : theta;
 }
 
-}  // extern "C"
+} // extern "C"

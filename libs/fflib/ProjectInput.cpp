@@ -24,7 +24,6 @@ bool isProjectPath(std::string_view path) {
     return path.size() > 5 && path.substr(path.size() - 5) == ".ktpj";
 }
 
-
 bool translateProjectInput(const std::string& projectPath, double startSeconds,
                            double durationSeconds, ProjectInput& out) {
     slideshow::ProjectGraph rendered;
@@ -98,6 +97,5 @@ int probeProject(MediaInfo* io, StreamInfo** streams) {
     *streams = array;
     return 0;
 }
-
 
 } // namespace fflib

@@ -66,11 +66,10 @@ void parse_loglevel(int argc, char** argv, const OptionDef* options);
 int opt_default(void* optctx, const char* opt, const char* arg);
 
 /* Reads a number of `kind` in [min, max] into *value. Returns 0 or AVERROR(EINVAL). */
-int parse_number_or_die(const char* context, const char* numstr, int kind, double min,
-                        double max, double* value);
+int parse_number_or_die(const char* context, const char* numstr, int kind, double min, double max,
+                        double* value);
 /* Reads a time (a duration when is_duration is set) in microseconds. 0 or AVERROR(EINVAL). */
-int parse_time_or_die(const char* context, const char* timestr, int is_duration,
-                      int64_t* value);
+int parse_time_or_die(const char* context, const char* timestr, int is_duration, int64_t* value);
 
 /* Grows *array of elem_size elements from *size to new_size zeroed elements. 0 or
  * AVERROR(ENOMEM); on failure the array is left as it was. */

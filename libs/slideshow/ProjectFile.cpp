@@ -12,6 +12,8 @@
 #include <climits>
 #include <cmath>
 
+#include <sys/stat.h>
+
 namespace slideshow {
 namespace {
 
@@ -245,6 +247,10 @@ std::shared_ptr<Project> ProjectFile::read(const std::string& path, std::string*
             *error = why;
         return nullptr;
     };
+    // Only a regular file: opening a named pipe would wait for a writer for ever.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return refuse("the project file is not a regular file");
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly))
         return refuse("cannot open the project file");

@@ -68,15 +68,19 @@ std::string videoChain(const Clip& clip, const Cut& cut, const Project& project)
 
 // The cut of the clip's sound with its volume and fades. Time stamps stay on the clip's own
 // span while the fades run, so a cut that starts inside a fade gets the right part of it
-// without decoding the clip from its start.
+// without decoding the clip from its start. Sound that starts after the picture keeps its
+// place: the gap before it is filled with silence, not closed.
 std::string audioChain(const Clip& clip, const Cut& cut) {
     const double origin = clip.kind == ClipKind::Audio ? clip.audioStartSeconds : 0.0;
     const double from = origin + clip.playStart() + cut.cutStart;
     const double to = origin + clip.playStart() + cut.cutEnd;
     const double length = clip.lengthSeconds();
     std::string text = source("amovie", clip, from) + ",atrim=start=" + num(from) +
-                       ":end=" + num(to) + ",asetpts=PTS-STARTPTS+" + num(cut.cutStart) + "/TB," +
-                       kAudioFormat;
+                       ":end=" + num(to) + ",asetpts=PTS+(" + num(cut.cutStart - from) +
+                       ")/TB,aresample=" + std::to_string(ProjectRenderer::kSampleRate) +
+                       ":async=1:min_hard_comp=0.01:first_pts=" +
+                       std::to_string(std::llround(cut.cutStart * ProjectRenderer::kSampleRate)) +
+                       "," + kAudioFormat;
     if (clip.gain() != 1.0)
         text += ",volume=" + num(clip.gain());
     if (clip.fadeIn.enabled && clip.fadeIn.value > 0.0)
@@ -156,18 +160,13 @@ bool ProjectRenderer::render(const Project& project, TimeWindow window, ProjectG
         Cut cut;
         if (!clip->audible() || !overlap(*clip, windowStart, windowEnd, cut))
             continue;
-        const std::string name = "m" + std::to_string(music++);
-        const std::string label = "[" + name + "]";
-        // Silence up to the span, joined in front: a delay filter would hold the whole delay
-        // in memory, a gigabyte for music twenty minutes into the project.
+        const std::string label = "[m" + std::to_string(music++) + "]";
+        std::string text = audioChain(*clip, cut);
         const double delay = clip->trackStart + cut.cutStart - windowStart;
-        if (delay >= kMinimumSeconds) {
-            chain(silence(delay) + "[" + name + "s]");
-            chain(audioChain(*clip, cut) + "[" + name + "a]");
-            chain("[" + name + "s][" + name + "a]concat=n=2:v=0:a=1" + label);
-        } else {
-            chain(audioChain(*clip, cut) + label);
-        }
+        if (delay > 0.0)
+            text +=
+                ",adelay=delays=" + std::to_string(std::llround(delay * kSampleRate)) + "S:all=1";
+        chain(text + label);
         mixInputs += label;
     }
     if (music > 0)

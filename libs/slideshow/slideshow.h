@@ -138,13 +138,18 @@ static_assert(sizeof(SSVideoInfo) == 540, "SSVideoInfo layout");
 static_assert(__builtin_offsetof(SSVideoInfo, nWidth) == 512, "SSVideoInfo layout");
 static_assert(__builtin_offsetof(SSVideoInfo, fDuration) == 520, "SSVideoInfo layout");
 static_assert(__builtin_offsetof(SSVideoInfo, fStartTime) == 524, "SSVideoInfo layout");
+static_assert(__builtin_offsetof(SSVideoInfo, fAspectRatio) == 528, "SSVideoInfo layout");
 static_assert(__builtin_offsetof(SSVideoInfo, nPixelFormt) == 532, "SSVideoInfo layout");
 static_assert(__builtin_offsetof(SSVideoInfo, fFrameRate) == 536, "SSVideoInfo layout");
 static_assert(sizeof(SSAudioInfo) == 532, "SSAudioInfo layout");
 static_assert(__builtin_offsetof(SSAudioInfo, nAudioTrackNum) == 512, "SSAudioInfo layout");
+static_assert(__builtin_offsetof(SSAudioInfo, nSampleRate) == 516, "SSAudioInfo layout");
+static_assert(__builtin_offsetof(SSAudioInfo, nChannel) == 520, "SSAudioInfo layout");
 static_assert(__builtin_offsetof(SSAudioInfo, nBitsPerSample) == 524, "SSAudioInfo layout");
 static_assert(__builtin_offsetof(SSAudioInfo, fDuration) == 528, "SSAudioInfo layout");
 static_assert(sizeof(TimelineItemRef) == 12, "TimelineItemRef layout");
+static_assert(__builtin_offsetof(TimelineItemRef, scene) == 4, "TimelineItemRef layout");
+static_assert(__builtin_offsetof(TimelineItemRef, extra) == 8, "TimelineItemRef layout");
 static_assert(sizeof(TimelineMessage) == 16, "TimelineMessage layout");
 static_assert(__builtin_offsetof(TimelineMessage, item) == 4, "TimelineMessage layout");
 #endif

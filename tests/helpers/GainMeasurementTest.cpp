@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 using namespace gaintest;
 
@@ -75,6 +78,26 @@ TEST(GainReport, LabelsComeFirstOnTheProgramsStream) {
     EXPECT_NEAR(labelValue(raised.report, "change:"), labelValue(aacOut.report, "change:") + 3.5,
                 1e-5);
     EXPECT_NEAR(labelValue(wavOut.report, "change:"), labelValue(aacOut.report, "change:"), 1e-5);
+}
+
+// A decoder complaint about a damaged frame is logged on standard error, which is the WAV
+// program's report stream: the labels must still come first.
+TEST(GainReport, DecoderMessagesDoNotPrecedeTheWavLabels) {
+    const std::string mp3 = fixtures::generate(
+        "gain-damaged-source.mp3", {"-f", "lavfi", "-i", "sine=frequency=440:duration=3", "-c:a",
+                                    "libmp3lame", "-b:a", "128k"});
+    const std::filesystem::path damaged = std::filesystem::temp_directory_path() /
+                                          ("qk-gain-damaged-" + std::to_string(getpid()) + ".wav");
+    std::filesystem::copy_file(mp3, damaged, std::filesystem::copy_options::overwrite_existing);
+    {
+        std::fstream bytes(damaged, std::ios::in | std::ios::out | std::ios::binary);
+        bytes.seekp(20000);
+        bytes << std::string(400, '\x55');
+    }
+    const ProgramOutput out = runGain("WavGainApp", {"-n", "-g", "0.000000", damaged.string()});
+    std::filesystem::remove(damaged);
+    EXPECT_EQ(out.exitCode, 0);
+    EXPECT_EQ(out.standardError.rfind("Recommended gain change: ", 0), 0u) << out.standardError;
 }
 
 TEST(GainReport, UnreadableInputGivesNoChangeLabel) {

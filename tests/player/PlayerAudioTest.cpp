@@ -76,16 +76,41 @@ TEST_F(PlayerAudioTest, RefusedDevicesAreRetriedWithFewerChannelsThenLowerRates)
         int result; // channels of the opened device, -1 failure
     };
     const Case cases[] = {
-        {"nothing works", 6, 48000, [](const SDL_AudioSpec&) { return false; }, nullptr,
-         {{6, 48000}, {4, 48000}, {2, 48000}, {1, 48000},
-          {6, 44100}, {4, 44100}, {2, 44100}, {1, 44100}},
+        {"nothing works",
+         6,
+         48000,
+         [](const SDL_AudioSpec&) { return false; },
+         nullptr,
+         {{6, 48000},
+          {4, 48000},
+          {2, 48000},
+          {1, 48000},
+          {6, 44100},
+          {4, 44100},
+          {2, 44100},
+          {1, 44100}},
          -1},
-        {"stereo only", 6, 48000, [](const SDL_AudioSpec& s) { return s.channels <= 2; }, nullptr,
-         {{6, 48000}, {4, 48000}, {2, 48000}}, 2},
-        {"48 kHz only", 2, 96000, [](const SDL_AudioSpec& s) { return s.freq == 48000; }, nullptr,
-         {{2, 96000}, {1, 96000}, {2, 48000}}, 2},
-        {"channels from the environment", 6, 48000, [](const SDL_AudioSpec&) { return true; },
-         "2", {{2, 48000}}, 2},
+        {"stereo only",
+         6,
+         48000,
+         [](const SDL_AudioSpec& s) { return s.channels <= 2; },
+         nullptr,
+         {{6, 48000}, {4, 48000}, {2, 48000}},
+         2},
+        {"48 kHz only",
+         2,
+         96000,
+         [](const SDL_AudioSpec& s) { return s.freq == 48000; },
+         nullptr,
+         {{2, 96000}, {1, 96000}, {2, 48000}},
+         2},
+        {"channels from the environment",
+         6,
+         48000,
+         [](const SDL_AudioSpec&) { return true; },
+         "2",
+         {{2, 48000}},
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,7 +153,7 @@ TEST(AudioMixTest, VolumeScalesSamples) {
         int16_t result;
     };
     const Case cases[] = {
-        {1000, 0, 128, 1000}, {1000, 0, 64, 500}, {-1000, 0, 64, -500},
+        {1000, 0, 128, 1000}, {1000, 0, 64, 500},         {-1000, 0, 64, -500},
         {1000, 0, 0, 0},      {30000, 30000, 128, 32767}, {-30000, -30000, 128, -32768},
     };
     for (const Case& c : cases) {
@@ -149,7 +174,8 @@ std::vector<uint8_t> wavData(const std::string& path) {
         std::memcpy(&size, &bytes[pos + 4], 4);
         if (std::memcmp(&bytes[pos], "data", 4) == 0)
             return std::vector<uint8_t>(bytes.begin() + long(pos + 8),
-                                        bytes.begin() + long(std::min(bytes.size(), pos + 8 + size)));
+                                        bytes.begin() +
+                                            long(std::min(bytes.size(), pos + 8 + size)));
         pos += 8 + size + (size & 1);
     }
     return {};
@@ -179,7 +205,8 @@ TEST_F(PlayerAudioTest, FullVolumeHandsOverTheSamplesUnchangedAndPauseGivesSilen
     ASSERT_EQ(FFplay_togglePause(), 0);
     // What was left of the buffer in hand may still come; after that only silence.
     const std::vector<uint8_t> paused = pull(64 * 1024);
-    EXPECT_TRUE(std::all_of(paused.end() - 32 * 1024, paused.end(), [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(paused.end() - 32 * 1024, paused.end(), [](uint8_t b) { return b == 0; }));
 }
 
 TEST_F(PlayerAudioTest, HalfVolumeHalvesTheSamples) {
@@ -199,4 +226,4 @@ TEST_F(PlayerAudioTest, HalfVolumeHalvesTheSamples) {
     }
 }
 
-}  // namespace
+} // namespace

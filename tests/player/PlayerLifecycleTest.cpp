@@ -2,6 +2,7 @@
 #include "PlayerTestSupport.h"
 
 #include "../support/Fixtures.h"
+#include "PlayerGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,28 @@ TEST_F(PlayerLifecycleTest, ManyQuickStartsAndStopsDoNotHang) {
     EXPECT_EQ(FFplay_getState(), kPlayerStateNone);
 }
 
+TEST_F(PlayerLifecycleTest, AStaleQuitEventLeavesTheRunningPlayback) {
+    ASSERT_EQ(startPlayback(lumaMkv(), {}, &recorder), 0);
+    ASSERT_TRUE(recorder.waitForFrames(1, 5.0));
+    qkplayer::VideoState* running = nullptr;
+    {
+        qkplayer::SdlLock lock(qkplayer::gPlayerMutex);
+        running = qkplayer::gCurrentVideoState;
+    }
+    ASSERT_NE(running, nullptr);
+    // The quit of an earlier playback whose memory the running one now uses.
+    SDL_Event event = {};
+    event.type = qkplayer::kQuitEvent;
+    event.user.type = qkplayer::kQuitEvent;
+    event.user.code = running->playbackSerial - 1;
+    event.user.data1 = running;
+    ASSERT_EQ(SDL_PushEvent(&event), 0);
+    // The event thread handles queued events before its next picture.
+    const size_t before = recorder.count();
+    ASSERT_TRUE(recorder.waitForFrames(before + 2, 5.0));
+    EXPECT_EQ(FFplay_getState(), kPlayerStatePlaying);
+}
+
 TEST_F(PlayerLifecycleTest, PositionAndDurationFollowTheInput) {
     ASSERT_EQ(startPlayback(lumaTransportStream(), {}, &recorder), 0);
     ASSERT_TRUE(waitForOpen());
@@ -126,8 +149,8 @@ TEST_F(PlayerLifecycleTest, TakesMoreThanEightLongArguments) {
     std::string longGraph = "scale=160:120";
     while (longGraph.size() < 400)
         longGraph += ",null";
-    const std::vector<std::string> args = {"-ss", "0.5", "-t", "1", "-loop", "1",
-                                           "-vf", longGraph, "-vf", "null"};
+    const std::vector<std::string> args = {"-ss", "0.5", "-t",      "1",   "-loop",
+                                           "1",   "-vf", longGraph, "-vf", "null"};
     ASSERT_EQ(startPlayback(lumaMkv(), args, &recorder), 0);
     ASSERT_TRUE(recorder.waitForFrames(1, 5.0));
     EXPECT_EQ(recorder.frames().front().width, 160);
@@ -147,14 +170,13 @@ struct ProbeCase {
 
 TEST(PlayerProbeTest, SummarisesFiles) {
     const ProbeCase cases[] = {
-        {"video and audio", [] { return fixtures::videoWithAudio(2.0); }, 0, "h264", "aac", 25,
-         320, 240, 2},
+        {"video and audio", [] { return fixtures::videoWithAudio(2.0); }, 0, "h264", "aac", 25, 320,
+         240, 2},
         {"audio only", [] { return fixtures::audioOnly(2.0); }, 0, "", "pcm_s16le", 0, 0, 0, 2},
         {"mp3 with cover", mp3WithCover, 0, "mjpeg", "mp3float", 0, 32, 32, 1},
         {"odd size", oddSizedVideo, 0, "ffv1", "", 25, 65, 49, 0},
         {"text", fixtures::textFile, -1, "", "", 0, 0, 0, 0},
-        {"missing", [] { return fixtures::fixtureDir() + "/missing.mp4"; }, -1, "", "", 0, 0, 0,
-         0},
+        {"missing", [] { return fixtures::fixtureDir() + "/missing.mp4"; }, -1, "", "", 0, 0, 0, 0},
     };
     for (const ProbeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -178,4 +200,4 @@ TEST(PlayerProbeTest, SummarisesFiles) {
     }
 }
 
-}  // namespace
+} // namespace

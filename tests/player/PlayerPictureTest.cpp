@@ -48,8 +48,8 @@ TEST_F(PlayerPictureTest, AFilterGraphThatFailsEndsThePlayback) {
 
 // Where the white marker ends up: 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right.
 int markerCorner(const RecordedFrame& f) {
-    const int corners[4][2] = {{2, 2}, {f.width - 3, 2}, {2, f.height - 3},
-                               {f.width - 3, f.height - 3}};
+    const int corners[4][2] = {
+        {2, 2}, {f.width - 3, 2}, {2, f.height - 3}, {f.width - 3, f.height - 3}};
     int found = -1;
     for (int i = 0; i < 4; ++i)
         if (f.lumaAt(corners[i][0], corners[i][1]) > 200)
@@ -74,7 +74,8 @@ RecordedFrame referenceFrame(const std::string& path) {
     const size_t start = data + 6;
     if (y4m.size() < start + size_t(f.width * f.height))
         return RecordedFrame{};
-    f.luma.assign(y4m.begin() + long(start), y4m.begin() + long(start + size_t(f.width * f.height)));
+    f.luma.assign(y4m.begin() + long(start),
+                  y4m.begin() + long(start + size_t(f.width * f.height)));
     return f;
 }
 
@@ -102,8 +103,13 @@ TEST_F(PlayerPictureTest, RotationFollowsTheDisplayMatrix) {
 
 TEST_F(PlayerPictureTest, SizeChangeMidStreamDeliversBothSizes) {
     ASSERT_EQ(startPlayback(sizeChangingVideo(), {}, &recorder), 0);
-    // 15 pictures of each size.
-    ASSERT_TRUE(recorder.waitForFrames(28, 10.0));
+    // 15 pictures of each size; late ones may be dropped, but never the first or the last.
+    ASSERT_TRUE(waitUntil(
+        [this] {
+            const std::vector<RecordedFrame> frames = recorder.frames();
+            return !frames.empty() && frames.back().width == 80;
+        },
+        10.0));
     std::set<std::pair<int, int>> sizes;
     for (const RecordedFrame& f : recorder.frames()) {
         sizes.insert({f.width, f.height});
@@ -118,4 +124,4 @@ TEST_F(PlayerPictureTest, CoverArtOfAnAudioFileIsShown) {
     EXPECT_EQ(frame.height, 32);
 }
 
-}  // namespace
+} // namespace

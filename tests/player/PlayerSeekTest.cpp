@@ -53,7 +53,9 @@ TEST_P(PlayerSeekTest, LoopedWindowStaysInsideAndWraps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, PlayerSeekTest, ::testing::Values(lumaMkv, lumaTransportStream),
-                         [](const auto& info) { return info.index == 0 ? "Matroska" : "TransportStream"; });
+                         [](const auto& info) {
+                             return info.index == 0 ? "Matroska" : "TransportStream";
+                         });
 
 TEST(SeekWindowTest, DistanceOpensOneSide) {
     struct Case {
@@ -100,4 +102,4 @@ TEST(PlayRangeTest, PacketsBeyondStartPlusDurationAreOutside) {
             << c.packetMs;
 }
 
-}  // namespace
+} // namespace

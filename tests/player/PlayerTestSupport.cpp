@@ -14,8 +14,8 @@ void ensureEventThread() {
 }
 
 bool waitUntil(const std::function<bool()>& condition, double seconds) {
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::microseconds(int64_t(seconds * 1e6));
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::microseconds(int64_t(seconds * 1e6));
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
@@ -81,7 +81,8 @@ const std::string kLumaSource =
 }
 
 std::string lumaMkv() {
-    return fixtures::generate("player-luma.mkv", {"-f", "lavfi", "-i", kLumaSource, "-c:v", "ffv1"});
+    return fixtures::generate("player-luma.mkv",
+                              {"-f", "lavfi", "-i", kLumaSource, "-c:v", "ffv1"});
 }
 
 std::string lumaTransportStream() {
@@ -105,9 +106,9 @@ std::string rotatedVideo(int degrees) {
          "format=yuv420p",
          "-c:v", "libx264", "-qp", "0"});
     // The rotation is a display matrix written when the stream is copied.
-    return fixtures::generate("player-rotated-" + std::to_string(degrees) + ".mp4",
-                              {"-i", upright, "-c", "copy", "-metadata:s:v:0",
-                               "rotate=" + std::to_string(degrees)});
+    return fixtures::generate(
+        "player-rotated-" + std::to_string(degrees) + ".mp4",
+        {"-i", upright, "-c", "copy", "-metadata:s:v:0", "rotate=" + std::to_string(degrees)});
 }
 
 std::string sizeChangingVideo() {
@@ -115,26 +116,43 @@ std::string sizeChangingVideo() {
         "player-size-a.ts", {"-f", "lavfi", "-i", "color=gray:s=64x48:r=25:d=0.6", "-c:v",
                              "libx264", "-g", "5", "-bf", "0", "-f", "mpegts"});
     const std::string second = fixtures::generate(
-        "player-size-b.ts", {"-f", "lavfi", "-i", "color=white:s=80x60:r=25:d=0.6", "-c:v",
-                             "libx264", "-g", "5", "-bf", "0", "-output_ts_offset", "0.6", "-f",
-                             "mpegts"});
-    return fixtures::generate("player-size-change.ts",
-                              {"-i", "concat:" + first + "|" + second, "-c", "copy", "-f", "mpegts"});
+        "player-size-b.ts",
+        {"-f", "lavfi", "-i", "color=white:s=80x60:r=25:d=0.6", "-c:v", "libx264", "-g", "5", "-bf",
+         "0", "-output_ts_offset", "0.6", "-f", "mpegts"});
+    return fixtures::generate("player-size-change.ts", {"-i", "concat:" + first + "|" + second,
+                                                        "-c", "copy", "-f", "mpegts"});
 }
 
 std::string mp3WithCover() {
-    return fixtures::generate("player-cover.mp3",
-                              {"-f", "lavfi", "-i", "sine=frequency=440:duration=1", "-f", "lavfi",
-                               "-i", "color=red:s=32x32:d=0.04", "-map", "0", "-map", "1",
-                               "-frames:v", "1", "-c:a", "libmp3lame", "-c:v", "mjpeg",
-                               "-disposition:v", "attached_pic", "-id3v2_version", "3"});
+    return fixtures::generate("player-cover.mp3", {"-f",
+                                                   "lavfi",
+                                                   "-i",
+                                                   "sine=frequency=440:duration=1",
+                                                   "-f",
+                                                   "lavfi",
+                                                   "-i",
+                                                   "color=red:s=32x32:d=0.04",
+                                                   "-map",
+                                                   "0",
+                                                   "-map",
+                                                   "1",
+                                                   "-frames:v",
+                                                   "1",
+                                                   "-c:a",
+                                                   "libmp3lame",
+                                                   "-c:v",
+                                                   "mjpeg",
+                                                   "-disposition:v",
+                                                   "attached_pic",
+                                                   "-id3v2_version",
+                                                   "3"});
 }
 
 std::string surroundAudio() {
     return fixtures::generate("player-surround.wav",
-                              {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=1",
-                               "-af", "pan=5.1|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0", "-c:a",
-                               "pcm_s16le"});
+                              {"-f", "lavfi", "-i",
+                               "sine=frequency=440:sample_rate=48000:duration=1", "-af",
+                               "pan=5.1|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0", "-c:a", "pcm_s16le"});
 }
 
-}  // namespace playertest
+} // namespace playertest

@@ -51,12 +51,12 @@ int startPlayback(const std::string& path, const std::vector<std::string>& args,
 bool waitForOpen(double seconds = 5.0);
 
 // Media: frame n has luma 2n, 25 fps, 64x48, 4 s.
-std::string lumaMkv();      // FFV1 in Matroska
-std::string lumaTransportStream(); // lossless H.264 in MPEG-TS starting at 10 s and more
-std::string oddSizedVideo();       // 65x49
+std::string lumaMkv();                 // FFV1 in Matroska
+std::string lumaTransportStream();     // lossless H.264 in MPEG-TS starting at 10 s and more
+std::string oddSizedVideo();           // 65x49
 std::string rotatedVideo(int degrees); // MP4, white 16x12 marker in the top-left corner
-std::string sizeChangingVideo();   // 64x48 for 0.6 s, then 80x60
+std::string sizeChangingVideo();       // 64x48 for 0.6 s, then 80x60
 std::string mp3WithCover();
-std::string surroundAudio();       // 5.1 at 48 kHz
+std::string surroundAudio(); // 5.1 at 48 kHz
 
-}  // namespace playertest
+} // namespace playertest

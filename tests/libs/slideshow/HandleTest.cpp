@@ -94,14 +94,8 @@ TEST(Handles, ClipsAreMadeOnlyFromAcceptableMediaFiles) {
     const projecttest::HostilePaths hostile = projecttest::makeHostilePaths(clip, home.path());
     const projecttest::CurrentFolder inHome(home.path());
     const std::string cases[] = {
-        hostile.relative,
-        hostile.protocol,
-        hostile.fileScheme,
-        hostile.tooLong,
-        "file:" + clip,
-        fixtures::fixtureDir(),
-        fixtures::textFile(),
-        fixtures::emptyFile(),
+        hostile.relative, hostile.protocol,       hostile.fileScheme,   hostile.tooLong,
+        "file:" + clip,   fixtures::fixtureDir(), fixtures::textFile(), fixtures::emptyFile(),
     };
     SSClipHandle control = SS_VideoClip_New(clip.c_str(), 0, 0, -1.0, -1.0);
     EXPECT_NE(control, nullptr);

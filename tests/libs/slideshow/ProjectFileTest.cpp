@@ -10,10 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -99,6 +102,47 @@ TEST(ProjectFile, SaveOpenSaveGivesTheSameBytesAndTheSameProject) {
     SS_CloseProject(sample.project);
 }
 
+// What the setters take, the reader takes back: each value at its setter's limit reopens.
+TEST(ProjectFile, ValuesAtTheSettersLimitsReopen) {
+    fixtures::TempHome home;
+    const std::string path = home.path() + "/limits.ktpj";
+    using Setter = std::function<bool(SSProjectHandle, SSItemHandle video, SSClipHandle music)>;
+    const std::pair<const char*, Setter> cases[] = {
+        {"output", [](SSProjectHandle p, SSItemHandle,
+                      SSClipHandle) { return SS_Project_SetVideoInfo(p, 16, 8192, 0.0005f) == 0; }},
+        {"transition",
+         [](SSProjectHandle, SSItemHandle v, SSClipHandle) {
+             return SS_Clip_SetTransitionEffectInfo(v, INT_MAX, 1e7) == 0;
+         }},
+        {"trims",
+         [](SSProjectHandle, SSItemHandle v, SSClipHandle) {
+             return SS_VideoClip_SetStartTimeInFile(v, 1e7) == 0 &&
+                    SS_VideoClip_SetEndTimeInFile(v, -1e7) == 0;
+         }},
+        {"volume and fades",
+         [](SSProjectHandle, SSItemHandle v, SSClipHandle) {
+             return SS_VideoOrAudioClip_SetAudioVolume(v, 0, 100.0f) == 0 &&
+                    SS_VideoOrAudioClip_SetAudioFadeIn(v, 1, 1e7) == 0 &&
+                    SS_VideoOrAudioClip_SetAudioFadeOut(v, 1, 1e7) == 0;
+         }},
+        {"music start",
+         [](SSProjectHandle p, SSItemHandle, SSClipHandle m) {
+             return SS_Track_InsertClipItem(p, SS_MusicTrack_GetTrackIndex(p), 0, m, 1e7) == 0;
+         }},
+    };
+    for (const auto& [name, set] : cases) {
+        SSProjectHandle project = SS_CreateNewProject();
+        SSItemHandle video = projecttest::appendVideo(project, projecttest::clipWithSound());
+        SSClipHandle music = SS_AudioClip_New(projecttest::music().c_str(), -1, -1.0, -1.0);
+        ASSERT_TRUE(set(project, video, music)) << name;
+        ASSERT_EQ(SS_SaveProject(project, path.c_str()), 0) << name;
+        SSProjectHandle reopened = SS_OpenProjectFromFile(path.c_str());
+        EXPECT_NE(reopened, nullptr) << name;
+        SS_CloseProject(reopened);
+        SS_CloseProject(project);
+    }
+}
+
 TEST(ProjectFile, SavingOverAnExistingFileIsAtomic) {
     fixtures::TempHome home;
     const std::string path = home.path() + "/project.ktpj";
@@ -131,8 +175,10 @@ Spoiled spoilEveryField(const QJsonObject& object, const std::string& where) {
         for (const QJsonValue& wrong : wrongValues) {
             QJsonObject changed = object;
             changed[it.key()] = wrong;
-            out.emplace_back(name + " = " + QJsonDocument(QJsonArray{wrong}).toJson().toStdString(),
-                             changed);
+            out.emplace_back(
+                name + " = " +
+                    QJsonDocument(QJsonArray{wrong}).toJson(QJsonDocument::Compact).toStdString(),
+                changed);
         }
         auto wrap = [&](const Spoiled& inner, auto rebuild) {
             for (const auto& [innerName, innerValue] : inner) {
@@ -187,7 +233,8 @@ TEST(ProjectFile, HostileOrBrokenFilesAreRefused) {
         {"folder", withFirstClip("file", path(fixtures::fixtureDir()))},
         {"missing file", withFirstClip("file", "/no/such/file.mp4")},
         {"path with NUL", withFirstClip("file", path(projecttest::music()) + QChar(0))},
-        {"newer version", [&root] {
+        {"newer version",
+         [&root] {
              QJsonObject json = root;
              json["version"] = 2;
              return json;
@@ -232,6 +279,10 @@ TEST(ProjectFile, HostileOrBrokenFilesAreRefused) {
         EXPECT_EQ(readBytes(spoiled), bytes) << name;
     }
     EXPECT_EQ(SS_OpenProjectFromFile((home.path() + "/absent.ktpj").c_str()), nullptr);
+    // A named pipe would block the reader until someone writes to it.
+    const std::string pipe = home.path() + "/pipe.ktpj";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(SS_OpenProjectFromFile(pipe.c_str()), nullptr);
     EXPECT_EQ(SS_OpenProjectFromFile(nullptr), nullptr);
     SS_SetProjectHandle(nullptr, nullptr);
     SS_CloseProject(sample.project);

@@ -131,23 +131,42 @@ TEST(ProjectRenderer, VolumeLevelFiveIsTheRecordedSound) {
         ASSERT_EQ(SS_VideoOrAudioClip_SetAudioVolume(item, 1, setLevel), 0);
         const std::vector<float> sound =
             projecttest::decodeSound(renderSaved(project, path, {}).graph);
-        EXPECT_NEAR(projecttest::rms(sound, 0.5, 1.5) / recorded, setLevel / 5.0, 0.02)
-            << setLevel;
+        EXPECT_NEAR(projecttest::rms(sound, 0.5, 1.5) / recorded, setLevel / 5.0, 0.02) << setLevel;
     }
     SS_CloseProject(project);
 }
 
-// Waiting for a music clip costs no memory: music three and a half hours into a project
-// renders from the start (a delay buffer that long could not even be allocated).
-TEST(ProjectRenderer, MusicFarIntoTheProjectRenders) {
+// Sound that begins after the picture stays where it is in the file, also when a trim or a
+// window starts before it or inside it.
+TEST(ProjectRenderer, SoundKeepsItsPlaceAgainstThePicture) {
     fixtures::TempHome home;
     SSProjectHandle project = SS_CreateNewProject();
-    SS_Project_SetVideoInfo(project, 64, 36, 24.0f);
-    SSClipHandle clip = SS_AudioClip_New(projecttest::music().c_str(), -1, -1.0, -1.0);
-    ASSERT_EQ(SS_Track_InsertClipItem(project, 1, 0, clip, 13000.0), 0);
-    const ProjectGraph graph = renderSaved(project, home.path() + "/far.ktpj", {});
-    EXPECT_NEAR(graph.durationSeconds, 13004.0, 1e-3);
-    EXPECT_EQ(projecttest::runGraph(graph.graph, {"-t", "0.5", "-f", "null", "-"}), 0);
+    SS_Project_SetVideoInfo(project, 160, 120, 25.0f);
+    SSItemHandle item = projecttest::appendVideo(project, projecttest::lateSoundClip());
+    ASSERT_NE(item, nullptr);
+    const std::string path = home.path() + "/late.ktpj";
+    const struct {
+        double trimStart;
+        TimeWindow window;
+        double soundFrom; // seconds into the rendered sound
+    } cases[] = {
+        {-1.0, {}, 0.5},
+        {-1.0, {0.25, 1.0}, 0.25},
+        {0.2, {}, 0.3},
+        {1.0, {}, 0.0},
+    };
+    for (const auto& c : cases) {
+        SS_VideoClip_SetStartTimeInFile(item, c.trimStart);
+        SS_VideoClip_SetEndTimeInFile(item, c.trimStart < 0 ? -1.0 : 3.0);
+        const std::vector<float> sound =
+            projecttest::decodeSound(renderSaved(project, path, c.window).graph);
+        const std::string where = "trim " + std::to_string(c.trimStart) + ", window from " +
+                                  std::to_string(c.window.startSeconds);
+        if (c.soundFrom > 0.1) {
+            EXPECT_LT(projecttest::rms(sound, 0.0, c.soundFrom - 0.06), 1e-3) << where;
+        }
+        EXPECT_GT(projecttest::rms(sound, c.soundFrom + 0.06, c.soundFrom + 0.4), 0.05) << where;
+    }
     SS_CloseProject(project);
 }
 

@@ -29,6 +29,14 @@ std::string music() {
         {"-f", "lavfi", "-i", "sine=frequency=1000:duration=4", "-ac", "2", "-c:a", "pcm_s16le"});
 }
 
+std::string lateSoundClip() {
+    return fixtures::generate("slideshow-late-sound.mp4",
+                              {"-f", "lavfi", "-i", "testsrc2=size=160x120:rate=25:duration=3",
+                               "-itsoffset", "0.5", "-f", "lavfi", "-i",
+                               "sine=frequency=440:duration=2.5", "-c:v", "libx264", "-preset",
+                               "ultrafast", "-c:a", "aac"});
+}
+
 std::string lumaClip() {
     return fixtures::generate("slideshow-luma-6s-offset.ts",
                               {"-f", "lavfi", "-i", "nullsrc=s=64x48:r=25:d=6", "-vf",
@@ -53,9 +61,8 @@ HostilePaths makeHostilePaths(const std::string& source, const std::string& fold
     paths.fileScheme = "file:a.mp4";
     const fs::path deep = root / std::string(250, 'd') / std::string(250, 'e');
     paths.tooLong = (deep / (std::string(100, 'f') + ".mp4")).string();
-    for (const fs::path& target :
-         {root / paths.relative, root / "http:" / "example.com" / "a.mp4", root / paths.fileScheme,
-          fs::path(paths.tooLong)}) {
+    for (const fs::path& target : {root / paths.relative, root / "http:" / "example.com" / "a.mp4",
+                                   root / paths.fileScheme, fs::path(paths.tooLong)}) {
         fs::create_directories(target.parent_path());
         fs::copy_file(source, target, fs::copy_options::overwrite_existing);
     }
@@ -63,8 +70,7 @@ HostilePaths makeHostilePaths(const std::string& source, const std::string& fold
     return paths;
 }
 
-CurrentFolder::CurrentFolder(const std::string& folder)
-    : m_previous(fs::current_path().string()) {
+CurrentFolder::CurrentFolder(const std::string& folder) : m_previous(fs::current_path().string()) {
     fs::current_path(folder);
 }
 

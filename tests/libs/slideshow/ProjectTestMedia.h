@@ -10,6 +10,8 @@ namespace projecttest {
 std::string clipWithSound(); // 320x240 H.264 + AAC sine, 3 s
 std::string silentClip();    // 176x144 MPEG-4 part 2, 30 fps, no sound, 2.5 s
 std::string music();         // WAV 1 kHz sine, 4 s
+// 160x120 H.264, 3 s, whose 440 Hz sound begins 0.5 s after the picture.
+std::string lateSoundClip();
 // 64x48 MPEG-TS, 25 fps, 6 s, whose time line starts near 2 s; frame n has luma n + 20.
 std::string lumaClip();
 // A copy of `source` under `folder`, in a sub-folder and with a name full of characters that
@@ -20,10 +22,10 @@ std::string awkwardCopy(const std::string& source, const std::string& folder);
 // names an existing regular copy of `source` (the relative ones from `folder`, which must be
 // the current folder when they are used).
 struct HostilePaths {
-    std::string relative;    // "clips/a.mp4"
-    std::string protocol;    // "http://example.com/a.mp4" (folders "http:" and "example.com")
-    std::string fileScheme;  // "file:a.mp4"
-    std::string tooLong;     // absolute, over 600 bytes
+    std::string relative;   // "clips/a.mp4"
+    std::string protocol;   // "http://example.com/a.mp4" (folders "http:" and "example.com")
+    std::string fileScheme; // "file:a.mp4"
+    std::string tooLong;    // absolute, over 600 bytes
 };
 HostilePaths makeHostilePaths(const std::string& source, const std::string& folder);
 

@@ -1,4 +1,5 @@
 #include "QtDialogService.h"
+#include "TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,8 @@ TEST(QtDialogService, AlertAnswersTheIndexOfTheButtonPressed) {
 }
 
 TEST(QtDialogService, CancelledOpenPanelAnswersNothing) {
+    // The file dialog keeps its own state in the user's settings folder.
+    const fixtures::TempHome home;
     application();
     platform::QtDialogService dialogs;
     whenModalShows([](QWidget* modal) {

@@ -23,8 +23,6 @@ public:
     // Arguments of every call of program `name`, in order.
     QList<QStringList> calls(const QString& name) const;
 
-    QString folder() const { return m_dir.path(); }
-
 private:
     QTemporaryDir m_dir;
     std::string m_savedHelpersDir;
