@@ -229,7 +229,7 @@ int feedQueues(VideoState& vs, AVFormatContext* input, SDL_mutex* waitMutex) {
         if (paused != vs.lastPaused) {
             vs.lastPaused = paused;
             if (paused)
-                vs.readPauseReturn = av_read_pause(input);
+                vs.readPauseReturn.store(av_read_pause(input));
             else
                 av_read_play(input);
         }

@@ -49,9 +49,9 @@ public:
     QueuedFrame* slotAtWriteIndex() { return &slots_[writeIndex_]; } // under mutex()
     void advance();                                                  // `frameRingAdvance`
     void wake();
-    int remaining() const { return count_.load() - shown_; }
-    int shown() const { return shown_; }
-    void setShown(int shown) { shown_ = shown; }
+    int remaining() const { return count_.load() - shown_.load(); }
+    int shown() const { return shown_.load(); }
+    void setShown(int shown) { shown_.store(shown); }
 
     SDL_mutex* mutex() { return mutex_.get(); }
     SDL_cond* cond() { return cond_.get(); }
@@ -65,7 +65,7 @@ private:
     std::atomic<int> count_{0};
     int capacity_ = 1;
     bool keepLast_ = false;
-    int shown_ = 0; // consumer only
+    std::atomic<int> shown_{0}; // written by the consumer; the read thread looks at remaining()
     SdlMutexPtr mutex_;
     SdlCondPtr cond_;
     PacketFifo* queue_ = nullptr;

@@ -157,7 +157,8 @@ void FFplay_seekBy(double seconds) {
             position = vs->pictureRing.peekLastShown()->pos;
         if (position < 0 && input->pb)
             position = avio_tell(input->pb);
-        const double d = input->bit_rate ? seconds * double(input->bit_rate) / 60.0
+        // The input's bytes per second: its bit rate / 8.
+        const double d = input->bit_rate ? seconds * double(input->bit_rate) / 8.0
                                          : seconds * double(kBytesPerSecondWithoutBitRate);
         requestSeek(*vs, std::max<int64_t>(0, position + int64_t(d)), int64_t(d), true);
         return;

@@ -13,7 +13,9 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace qkplayer {
@@ -86,8 +88,11 @@ int buildVideoFilterGraph(VideoState& vs, AVFilterGraph* graph, const char* filt
         } else if (std::fabs(theta - 270) < 1.0) {
             ret = insertFilter(graph, &last, "transpose", "ffplay_transpose", "cclock");
         } else if (std::fabs(theta) > 1.0) {
+            // Written in the C locale whatever the process's locale is.
             char angle[64] = {0};
-            snprintf(angle, sizeof angle, "%f*PI/180", theta);
+            const auto written =
+                std::to_chars(angle, angle + 40, theta, std::chars_format::fixed, 6);
+            std::strcpy(written.ptr, "*PI/180");
             ret = insertFilter(graph, &last, "rotate", "ffplay_rotate", angle);
         }
         if (ret < 0)

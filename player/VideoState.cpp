@@ -41,7 +41,7 @@ double masterClockTime(const VideoState& vs) {
 void togglePausedState(VideoState& vs) {
     if (vs.paused.load()) {
         vs.frameTimer += nowSeconds() - vs.videoClock.lastUpdated();
-        if (vs.readPauseReturn != AVERROR(ENOSYS))
+        if (vs.readPauseReturn.load() != AVERROR(ENOSYS))
             vs.videoClock.setPaused(false);
         vs.videoClock.set(vs.videoClock.get(), vs.videoClock.serial());
     }

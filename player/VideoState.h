@@ -71,7 +71,7 @@ struct VideoState {
     int64_t seekTarget = 0;
     int64_t seekDistance = 0;
     int64_t lastSeekTarget = 0; // under gPlayerMutex: where a position without clock lies
-    int readPauseReturn = 0;
+    std::atomic<int> readPauseReturn{0}; // read thread; looked at by togglePausedState
     FormatContextPtr inputOwner;                  // read thread and teardown
     std::atomic<AVFormatContext*> input{nullptr}; // published once the streams are known
     int realtime = 0;

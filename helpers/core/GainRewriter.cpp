@@ -2,6 +2,7 @@
 
 #include "ChildProcess.h"
 #include "ReplacementFile.h"
+#include "WavChunks.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -92,6 +93,8 @@ RewriteResult reencodeWithGain(const std::string& path, const LoudnessMeasuremen
     if (muxer.empty())
         return failed("cannot write this kind of file");
 
+    // The WAV writer takes the one audio stream only; its cover picture is carried over after.
+    const bool wav = muxer == "wav";
     ReplacementFile replacement(path);
     const std::string audio = std::to_string(measurement.audioOrdinal);
     char volume[64];
@@ -106,7 +109,7 @@ RewriteResult reencodeWithGain(const std::string& path, const LoudnessMeasuremen
                                      "-i",
                                      "file:" + path,
                                      "-map",
-                                     "0",
+                                     wav ? "0:a" : "0",
                                      "-map_metadata",
                                      "0",
                                      "-c",
@@ -120,6 +123,8 @@ RewriteResult reencodeWithGain(const std::string& path, const LoudnessMeasuremen
     argv.insert(argv.end(), {"-f", muxer, "file:" + replacement.tempPath()});
     if (runChild(argv) != 0)
         return failed("ffmpeg could not write the changed file");
+    if (wav && !carryWavTagChunks(path, replacement.tempPath()))
+        return failed("cannot carry the WAV tags over");
     if (!replacement.commit())
         return failed("cannot replace the file");
     return done(RewriteMethod::Reencoded);

@@ -25,7 +25,6 @@ public:
     // Non-blocking read ends of the progress pipe and of the error stream.
     int progressFd() const { return m_progress.get(); }
     int errorFd() const { return m_errors.get(); }
-    pid_t pid() const { return m_pid; }
 
     void sendSignal(int signalNumber) const;
     // Waits for the child to end and returns its wait status, or kUnknownStatus when the system

@@ -12,7 +12,6 @@ extern "C" {
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -41,10 +40,6 @@ void clearResult(MediaInfo& info) {
     std::memset(reinterpret_cast<char*>(&info) + sizeof info.filename, 0,
                 sizeof info - sizeof info.filename);
     info.video_stream_index = -1;
-}
-
-void copyText(char* destination, size_t capacity, const char* text) {
-    std::snprintf(destination, capacity, "%s", text ? text : "");
 }
 
 // Opens a local file only: "file:" keeps a path from being read as another protocol's URL,
@@ -85,6 +80,21 @@ bool hasAudioOrVideo(const AVFormatContext* format) {
     return found;
 }
 
+// A file cut short can keep an index that points past its end (an MP4 whose index comes first,
+// as web and camera files have it): it opens and analyses like a whole one, but is not.
+bool indexReachesPastEnd(const AVFormatContext* format, int64_t fileSizeBytes) {
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        AVStream* stream = format->streams[i];
+        const int entries = avformat_index_get_entries_count(stream);
+        for (int e = 0; e < entries; ++e) {
+            const AVIndexEntry* entry = avformat_index_get_entry(stream, e);
+            if (entry && entry->pos >= 0 && entry->pos + entry->size > fileSizeBytes)
+                return true;
+        }
+    }
+    return false;
+}
+
 int64_t wholeSeconds(int64_t durationMicroseconds) {
     return durationMicroseconds == AV_NOPTS_VALUE || durationMicroseconds <= 0
                ? 0
@@ -93,8 +103,8 @@ int64_t wholeSeconds(int64_t durationMicroseconds) {
 
 void fillVideoFields(const AVStream* stream, AVFormatContext* format, MediaInfo& info) {
     const fflib::DisplaySize size = fflib::probeDisplaySize(stream);
-    copyText(info.video_codec, sizeof info.video_codec,
-             avcodec_get_name(stream->codecpar->codec_id));
+    fflib::copyText(info.video_codec, sizeof info.video_codec,
+                    avcodec_get_name(stream->codecpar->codec_id));
     info.width = size.width;
     info.height = size.height;
     info.video_framerate = fflib::probeFrameRate(stream);
@@ -103,8 +113,8 @@ void fillVideoFields(const AVStream* stream, AVFormatContext* format, MediaInfo&
 }
 
 void fillAudioFields(const AVStream* stream, MediaInfo& info) {
-    copyText(info.audio_codec, sizeof info.audio_codec,
-             avcodec_get_name(stream->codecpar->codec_id));
+    fflib::copyText(info.audio_codec, sizeof info.audio_codec,
+                    avcodec_get_name(stream->codecpar->codec_id));
     info.audio_bitrate = fflib::probeBitRate(stream);
     info.audio_samplerate = double(std::max(stream->codecpar->sample_rate, 0));
     info.audio_channels = std::max(stream->codecpar->ch_layout.nb_channels, 0);
@@ -144,7 +154,7 @@ int probeMediaFile(const std::string& path, MediaInfo& info, StreamInfo** stream
         return -1;
     FormatContextPtr format = openLocalFile(path);
     if (!format || avformat_find_stream_info(format.get(), nullptr) < 0 ||
-        !hasAudioOrVideo(format.get()))
+        !hasAudioOrVideo(format.get()) || indexReachesPastEnd(format.get(), status.st_size))
         return -1;
     StreamArrayPtr array = summarize(format.get(), int64_t(status.st_size), info);
     if (!array) {

@@ -25,10 +25,6 @@ struct CodecContextDeleter {
 };
 using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextDeleter>;
 
-void copyText(char* destination, size_t capacity, const char* text) {
-    std::snprintf(destination, capacity, "%s", text ? text : "");
-}
-
 double rateOf(AVRational rate) {
     return rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0.0;
 }
@@ -70,6 +66,10 @@ void writeDescription(const AVStream* stream, char* destination, size_t capacity
 }
 
 } // namespace
+
+void copyText(char* destination, size_t capacity, const char* text) {
+    std::snprintf(destination, capacity, "%s", text ? text : "");
+}
 
 int probeStreamType(const AVStream* stream) {
     switch (stream->codecpar->codec_type) {

@@ -3,6 +3,8 @@
 // and its description line.
 #include "fflib.h"
 
+#include <cstddef>
+
 struct AVStream;
 struct AVFormatContext;
 
@@ -27,6 +29,9 @@ double probeFrameRate(const AVStream* stream);
 
 // Bit rate in bit/s from the stream header, computed for uncompressed audio; 0 when unknown.
 double probeBitRate(const AVStream* stream);
+
+// Copies `text` (nothing for null) NUL-terminated into a record field, cut to its capacity.
+void copyText(char* destination, size_t capacity, const char* text);
 
 // Fills `out` for `stream`: kind, the description ("Audio: aac (LC), 44100 Hz, stereo, fltp,
 // 128 kb/s") and the kind's details. `out` is expected zeroed.

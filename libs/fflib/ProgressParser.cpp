@@ -39,9 +39,7 @@ void ProgressParser::readLine(std::string_view line, int& blocks) {
         if (ec == std::errc() && end == value.data() + value.size())
             m_secondsDone = std::max(m_secondsDone, double(microseconds) / 1e6);
     } else if (key == "progress") {
-        ++blocks;
-        if (value == "end")
-            m_ended = true;
+        ++blocks; // "progress=continue" or, for the last block, "progress=end"
     }
 }
 

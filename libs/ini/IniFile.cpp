@@ -7,18 +7,6 @@
 #include <cstring>
 
 namespace ini {
-namespace {
-
-std::string_view withoutBlanks(std::string_view s) {
-    const size_t first = s.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
-} // namespace
-
 IniFile::IniFile(std::string path, std::string text)
     : m_path(std::move(path)), m_text(std::move(text)), m_content(parseIni(m_text)) {}
 

@@ -46,8 +46,6 @@ public:
     // Writes the text back to the file atomically. Returns false when that failed.
     bool save() const;
 
-    const std::string& text() const { return m_text; }
-
 private:
     IniFile(std::string path, std::string text);
 

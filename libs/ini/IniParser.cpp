@@ -18,6 +18,14 @@ std::string foldCase(std::string_view name) {
     return folded;
 }
 
+std::string_view withoutBlanks(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 std::optional<std::string_view> IniContent::value(std::string_view section,
                                                   std::string_view key) const {
     const auto keys = m_sections.find(foldCase(section));

@@ -30,4 +30,7 @@ IniContent parseIni(std::string_view text);
 // ASCII lower case, the folding used for section and key names.
 std::string foldCase(std::string_view name);
 
+// `text` without the blanks (spaces and tabs) around it, as names and values are read.
+std::string_view withoutBlanks(std::string_view text);
+
 } // namespace ini

@@ -14,16 +14,6 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && isBlank(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
 struct Line {
     size_t begin = 0;      // first byte of the line
     size_t contentEnd = 0; // first byte of the line end
@@ -62,7 +52,7 @@ std::string_view lineEndOf(std::string_view text) {
 
 // The name of a "[name]" line, or nullopt for any other line.
 std::optional<std::string_view> sectionHeader(std::string_view content) {
-    content = trimmed(content);
+    content = withoutBlanks(content);
     if (content.empty() || content.front() != '[') {
         return std::nullopt;
     }
@@ -70,7 +60,7 @@ std::optional<std::string_view> sectionHeader(std::string_view content) {
     if (close == std::string_view::npos) {
         return std::nullopt;
     }
-    return trimmed(content.substr(1, close - 1));
+    return withoutBlanks(content.substr(1, close - 1));
 }
 
 // For a "key = value" line: the key and the offset within the line where the value starts.
@@ -89,7 +79,7 @@ std::optional<Entry> keyEntry(std::string_view content) {
     if (equals == std::string_view::npos) {
         return std::nullopt;
     }
-    const std::string_view key = trimmed(content.substr(start, equals - start));
+    const std::string_view key = withoutBlanks(content.substr(start, equals - start));
     if (key.empty()) {
         return std::nullopt;
     }
@@ -161,7 +151,7 @@ std::string setIniValue(std::string_view text, std::string_view section, std::st
         if (last.end == last.contentEnd) { // the text had no final line end
             result.append(lineEnd);
         }
-        if (!trimmed(body.substr(last.begin, last.contentEnd - last.begin)).empty()) {
+        if (!withoutBlanks(body.substr(last.begin, last.contentEnd - last.begin)).empty()) {
             result.append(lineEnd); // a blank line before the new section
         }
     }

@@ -7,8 +7,8 @@
 namespace slideshow {
 
 bool Project::validOutput(int w, int h, double rate) {
-    return w >= kMinSize && w <= kMaxSize && h >= kMinSize && h <= kMaxSize && rate > 0.0 &&
-           rate <= kMaxFrameRate;
+    return w >= kMinSize && w <= kMaxSize && h >= kMinSize && h <= kMaxSize &&
+           rate >= kMinFrameRate && rate <= kMaxFrameRate;
 }
 
 ClipList* Project::track(int index) {

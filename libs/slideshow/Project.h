@@ -17,6 +17,7 @@ public:
     static constexpr int kMusicTrack = 1;
     static constexpr int kMinSize = 16;
     static constexpr int kMaxSize = 8192;
+    static constexpr double kMinFrameRate = 1.0;
     static constexpr double kMaxFrameRate = 240.0;
     static constexpr size_t kMaxClipsPerTrack = 1000;
 

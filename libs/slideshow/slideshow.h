@@ -63,7 +63,7 @@ SSProjectHandle SS_OpenProjectFromFile(const char* path);
 /* Writes the project atomically; 0 on success, -1 on failure (the old file stays). */
 int SS_SaveProject(SSProjectHandle project, const char* path);
 void SS_CloseProject(SSProjectHandle project);
-/* Output size (16..8192) and frame rate (0 < rate <= 240); 0 on success, -1 refused. */
+/* Output size (16..8192) and frame rate (1..240); 0 on success, -1 refused. */
 int SS_Project_SetVideoInfo(SSProjectHandle project, int width, int height, float frameRate);
 /* The output: FileName is the project's file (last opened or saved), fDuration its length.
  * Valid until the next call with this project. */

@@ -10,6 +10,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -329,6 +331,72 @@ INSTANTIATE_TEST_SUITE_P(
                            ""},
                     Tagged{"m4a", "gain-cover.m4a", {"-c:a", "aac", "-b:a", "128k"}, nullptr}),
     [](const testing::TestParamInfo<Tagged>& info) { return info.param.name; });
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Tagging tools keep a WAV file's cover and tags in an "id3 " chunk; ffmpeg cannot write one,
+// so the fixture is spliced together: a tagged MP3's ID3 tag appended to a plain WAV.
+// Returns the WAV file's path; `tag` receives the ID3 tag it carries.
+std::string wavWithId3Chunk(const std::string& folder, std::string* tag) {
+    const std::string wav = musicFixture("gain-quiet-s16.wav", -12.0, {"-c:a", "pcm_s16le"});
+    std::vector<std::string> tagged = musicLikeInput(1.0, -12.0);
+    tagged.insert(tagged.end(), {"-f",
+                                 "lavfi",
+                                 "-i",
+                                 "color=c=red:s=64x64:d=1",
+                                 "-map",
+                                 "0:a",
+                                 "-map",
+                                 "1:v",
+                                 "-frames:v",
+                                 "1",
+                                 "-c:v",
+                                 "mjpeg",
+                                 "-disposition:v",
+                                 "attached_pic",
+                                 "-metadata",
+                                 "title=Test Tone",
+                                 "-c:a",
+                                 "libmp3lame",
+                                 "-id3v2_version",
+                                 "3"});
+    const std::string mp3 = fixtures::generate("gain-id3-source.mp3", tagged);
+    const std::string id3 = bytesOf(mp3);
+    const size_t tagSize = 10 + (size_t(id3[6] & 0x7f) << 21 | size_t(id3[7] & 0x7f) << 14 |
+                                 size_t(id3[8] & 0x7f) << 7 | size_t(id3[9] & 0x7f));
+    auto le32 = [](size_t value) {
+        std::string bytes(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            bytes[size_t(i)] = char((value >> (8 * i)) & 0xff);
+        return bytes;
+    };
+    *tag = id3.substr(0, tagSize);
+    std::string file = bytesOf(wav);
+    file += "id3 " + le32(tagSize) + *tag;
+    if (tagSize % 2)
+        file.push_back('\0');
+    file.replace(4, 4, le32(file.size() - 8));
+    const std::string path = (fs::path(folder) / "covered.wav").string();
+    std::ofstream(path, std::ios::binary) << file;
+    return path;
+}
+
+TEST_F(GainChange, WavCoverAndTagsInAnId3ChunkSurvive) {
+    std::string tag;
+    const std::string file = wavWithId3Chunk(folder(), &tag);
+    ASSERT_EQ(fixtures::probeValue(file, "v:0", "stream_disposition=attached_pic"), "1");
+    const ProgramOutput out = runGain("WavGainApp", {"-n", "-g", "0.000000", "-y", file});
+    ASSERT_EQ(out.exitCode, 0) << out.standardError;
+    EXPECT_EQ(fixtures::probeValue(file, "a:0", "stream=codec_name"), "pcm_s16le");
+    EXPECT_EQ(fixtures::probeValue(file, "v:0", "stream=codec_name"), "mjpeg");
+    EXPECT_EQ(fixtures::probeValue(file, "v:0", "stream_disposition=attached_pic"), "1");
+    EXPECT_NE(bytesOf(file).find(tag), std::string::npos) << "the tag is carried byte for byte";
+    EXPECT_NEAR(analysedLevel("WavGainApp", file), 89.0, 0.3);
+    EXPECT_TRUE(leftovers(file).empty());
+}
 
 class KilledChange : public GainChange, public testing::WithParamInterface<int> {};
 

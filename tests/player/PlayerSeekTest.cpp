@@ -36,6 +36,41 @@ TEST_P(PlayerSeekTest, PausedSeeksDeliverExactlyThePictureAtTheTarget) {
     EXPECT_NEAR(FFplay_getPosition(), 1.0, 0.05);
 }
 
+// The first picture delivered after `since` frames whose luma satisfies `wanted`.
+int firstLumaAfter(FrameRecorder& recorder, size_t since, bool (*wanted)(int)) {
+    int found = -1;
+    waitUntil(
+        [&] {
+            const std::vector<RecordedFrame> frames = recorder.frames();
+            for (size_t i = since; i < frames.size(); ++i)
+                if (wanted(frames[i].centerLuma())) {
+                    found = frames[i].centerLuma();
+                    return true;
+                }
+            return false;
+        },
+        5.0);
+    return found;
+}
+
+TEST_P(PlayerSeekTest, SeeksWhilePlayingLandOnTheTarget) {
+    ASSERT_EQ(startPlayback(GetParam()(), {}, &recorder), 0);
+    ASSERT_TRUE(recorder.waitForFrames(3, 5.0));
+    FFplay_seekTo(3.0);
+    // Forward seeks land at or after the target (frame 75), on the next place the input can
+    // seek to.
+    const int landed = firstLumaAfter(recorder, 0, [](int luma) { return luma >= 140; });
+    EXPECT_GE(landed, 150);
+    EXPECT_LE(landed, 200);
+    ASSERT_TRUE(waitUntil([] { return FFplay_getPosition() >= 3.0; }, 5.0));
+    // Back by about one second (the transport stream seeks by bytes at its bit rate).
+    const double from = FFplay_getPosition();
+    const size_t since = recorder.count();
+    FFplay_seekBy(-1.0);
+    const int luma = firstLumaAfter(recorder, since, [](int l) { return l < 140; });
+    EXPECT_NEAR(luma, 2 * 25 * (from - 1.0), 25);
+}
+
 TEST_P(PlayerSeekTest, LoopedWindowStaysInsideAndWraps) {
     ASSERT_EQ(startPlayback(GetParam()(), {"-ss", "1", "-t", "1", "-loop", "0"}, &recorder), 0);
     // A little more than one pass through the 25 frames of the window.

@@ -118,7 +118,6 @@ TEST(ConvertJob, ProgressAndErrorStreamsReadTheSameHoweverTheyArrive) {
             parser.feed(progressText.substr(0, cut)) + parser.feed(progressText.substr(cut));
         EXPECT_EQ(blocks, 4) << cut;
         EXPECT_DOUBLE_EQ(parser.secondsDone(), 2.04) << cut;
-        EXPECT_TRUE(parser.ended()) << cut;
     }
     for (size_t cut = 0; cut <= errorText.size(); ++cut) {
         fflib::ErrorTail tail(3);

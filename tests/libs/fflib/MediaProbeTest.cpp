@@ -140,10 +140,20 @@ std::string rotatedMp4() {
                                                     "-metadata:s:v", "rotate=90"});
 }
 
-std::string truncatedMp4(double keptFraction) {
-    const std::string whole = readFile(fixtures::videoWithAudio());
+// The index ("moov") first, as web and camera files have it: a cut keeps the whole index, which
+// then points past the end of the file.
+std::string faststartMp4() {
+    return fixtures::generate("probe-faststart.mp4", {"-i", fixtures::videoWithAudio(), "-c",
+                                                      "copy", "-movflags", "+faststart"});
+}
+
+std::string truncatedMp4(double keptFraction,
+                         const std::string& source = fixtures::videoWithAudio()) {
+    const std::string whole = readFile(source);
     const size_t kept = size_t(double(whole.size()) * keptFraction);
-    return writeFile("probe-truncated-" + std::to_string(kept) + ".mp4", whole.substr(0, kept));
+    return writeFile("probe-truncated-" + fs::path(source).stem().string() + "-" +
+                         std::to_string(kept) + ".mp4",
+                     whole.substr(0, kept));
 }
 
 // How the engine cuts a codec label from an "Audio: ..." line: from the eighth character up to
@@ -235,6 +245,14 @@ std::vector<ProbeCase> probeCases() {
          {0, 1, 0},
          2,
          {{kStreamTypeVideo, kH264Line, ""}, {kStreamTypeAudio, kAacStereoLine, "eng"}}},
+        // Whole, with its index first: the index check must not refuse it.
+        {"FaststartMp4",
+         faststartMp4,
+         kTestVideo,
+         {"aac", 44100, 2, true},
+         {0, 1, 0},
+         2,
+         {{kStreamTypeVideo, kH264Line, ""}, {kStreamTypeAudio, kAacStereoLine, "und"}}},
         {"RotatedMp4",
          rotatedMp4,
          {"h264", 240, 320, 25.0, 3.0 / 4, true},
@@ -325,6 +343,8 @@ std::vector<BadFileCase> badFileCases() {
         {"TruncatedMp4Header", [] { return truncatedMp4(0.01); }},
         {"TruncatedMp4Half", [] { return truncatedMp4(0.5); }},
         {"TruncatedMp4Index", [] { return truncatedMp4(0.995); }},
+        {"TruncatedFaststartMp4Half", [] { return truncatedMp4(0.5, faststartMp4()); }},
+        {"TruncatedFaststartMp4End", [] { return truncatedMp4(0.98, faststartMp4()); }},
         {"MissingFile", [] { return fixtures::fixtureDir() + "/no-such-file.mp4"; }},
         {"Folder", [] { return fixtures::fixtureDir(); }},
     };

@@ -108,8 +108,11 @@ TEST(ProjectFile, ValuesAtTheSettersLimitsReopen) {
     const std::string path = home.path() + "/limits.ktpj";
     using Setter = std::function<bool(SSProjectHandle, SSItemHandle video, SSClipHandle music)>;
     const std::pair<const char*, Setter> cases[] = {
-        {"output", [](SSProjectHandle p, SSItemHandle,
-                      SSClipHandle) { return SS_Project_SetVideoInfo(p, 16, 8192, 0.0005f) == 0; }},
+        {"output",
+         [](SSProjectHandle p, SSItemHandle, SSClipHandle) {
+             return SS_Project_SetVideoInfo(p, 16, 8192, 1.0f) == 0 &&
+                    SS_Project_SetVideoInfo(p, 8192, 16, 0.5f) == -1;
+         }},
         {"transition",
          [](SSProjectHandle, SSItemHandle v, SSClipHandle) {
              return SS_Clip_SetTransitionEffectInfo(v, INT_MAX, 1e7) == 0;

@@ -181,6 +181,8 @@ TEST(ProjectRenderer, TimeWindowCutsTheProject) {
     EXPECT_NEAR(out.videoDuration, 1.5, kOneFrame);
     EXPECT_NEAR(out.audioDuration, 1.5, 0.05);
     EXPECT_EQ(out.size, "320\n180");
+    // It is the silent clip's part of the project, not the first 1.5 s with its tone.
+    EXPECT_LT(projecttest::rms(projecttest::decodeSound(graph.graph), 0.0, 1.5), 1e-4);
 
     // A window across the clip boundary, one reaching past the end, and empty windows.
     EXPECT_NEAR(encode(renderSaved(sample.project, home.path() + "/p.ktpj", {1.5, 1.0}),
