@@ -22,7 +22,8 @@ bool canChangeLosslessly(const LoudnessMeasurement& measurement);
 RewriteResult applyMp3Steps(const std::string& path, int steps);
 
 // Re-encodes the measured stream with the gain, at its own codec, sample format and bit rate;
-// every other stream (cover art, further audio tracks) is copied, and tags are kept.
+// every other stream (cover art, further audio tracks) is copied, and tags are kept (a WAV
+// file's "id3 " chunks, where its cover lives, are carried over as they are).
 RewriteResult reencodeWithGain(const std::string& path, const LoudnessMeasurement& measurement,
                                double gainDb);
 

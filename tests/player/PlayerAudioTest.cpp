@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 
 using namespace playertest;
@@ -207,6 +208,29 @@ TEST_F(PlayerAudioTest, FullVolumeHandsOverTheSamplesUnchangedAndPauseGivesSilen
     const std::vector<uint8_t> paused = pull(64 * 1024);
     EXPECT_TRUE(
         std::all_of(paused.end() - 32 * 1024, paused.end(), [](uint8_t b) { return b == 0; }));
+}
+
+TEST_F(PlayerAudioTest, AFormatChangeMidStreamKeepsTheDeviceFormat) {
+    FakeDevice::install([](const SDL_AudioSpec&) { return true; });
+    ASSERT_EQ(startPlayback(audioFormatChange(), {}, nullptr), 0);
+    ASSERT_EQ(FFplay_setVolume(100), 100);
+    ASSERT_TRUE(waitUntil([] { return FakeDevice::running.load(); }, 5.0));
+    // Pull 0.9 s on a thread of its own: a broken graph would leave the callback waiting, and
+    // the stop below ends that wait.
+    const int bytesPerSecond = FakeDevice::opened.freq * FakeDevice::opened.channels * 2;
+    auto pulled = std::async(std::launch::async, [&] { return pull(bytesPerSecond * 9 / 10); });
+    const bool done = pulled.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    if (!done)
+        FFplay_stop();
+    ASSERT_TRUE(done);
+    const std::vector<uint8_t> played = pulled.get();
+    // Both parts sound, the second converted to the format the device was opened with.
+    const auto sounds = [](auto begin, auto end) {
+        return std::any_of(begin, end, [](uint8_t b) { return b != 0; });
+    };
+    EXPECT_TRUE(sounds(played.begin(), played.begin() + bytesPerSecond * 4 / 10));
+    EXPECT_TRUE(sounds(played.begin() + bytesPerSecond * 6 / 10, played.end()));
+    EXPECT_EQ(FakeDevice::attempts.size(), 1u); // opened once, never again
 }
 
 TEST_F(PlayerAudioTest, HalfVolumeHalvesTheSamples) {

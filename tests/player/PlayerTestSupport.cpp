@@ -155,4 +155,17 @@ std::string surroundAudio() {
                                "pan=5.1|c0=c0|c1=c0|c2=c0|c3=c0|c4=c0|c5=c0", "-c:a", "pcm_s16le"});
 }
 
+std::string audioFormatChange() {
+    const std::string first = fixtures::generate(
+        "player-audio-a.ts",
+        {"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=0.5", "-ac", "2",
+         "-c:a", "mp2", "-f", "mpegts"});
+    const std::string second = fixtures::generate(
+        "player-audio-b.ts",
+        {"-f", "lavfi", "-i", "sine=frequency=880:sample_rate=48000:duration=0.5", "-ac", "1",
+         "-c:a", "mp2", "-output_ts_offset", "0.5", "-f", "mpegts"});
+    return fixtures::generate("player-audio-change.ts", {"-i", "concat:" + first + "|" + second,
+                                                         "-c", "copy", "-f", "mpegts"});
+}
+
 } // namespace playertest

@@ -57,6 +57,7 @@ std::string oddSizedVideo();           // 65x49
 std::string rotatedVideo(int degrees); // MP4, white 16x12 marker in the top-left corner
 std::string sizeChangingVideo();       // 64x48 for 0.6 s, then 80x60
 std::string mp3WithCover();
-std::string surroundAudio(); // 5.1 at 48 kHz
+std::string surroundAudio();     // 5.1 at 48 kHz
+std::string audioFormatChange(); // 0.5 s stereo 44.1 kHz, then 0.5 s mono 48 kHz
 
 } // namespace playertest
