@@ -10,9 +10,13 @@ function(qk_module_selected dir out)
 endfunction()
 
 function(qk_add_modules)
-  # The conversion library renders project inputs through the project library.
-  if(NOT QK_MODULES STREQUAL "" AND "libs/fflib" IN_LIST QK_MODULES)
-    list(APPEND QK_MODULES libs/filtertext libs/slideshow)
+  if(NOT QK_MODULES STREQUAL "")
+    # Header-only helpers every module may use.
+    list(APPEND QK_MODULES libs/filtertext libs/ffhandles)
+    # The conversion library renders project inputs through the project library.
+    if("libs/fflib" IN_LIST QK_MODULES)
+      list(APPEND QK_MODULES libs/slideshow)
+    endif()
   endif()
   foreach(dir IN LISTS ARGN)
     qk_module_selected(${dir} selected)

@@ -181,7 +181,7 @@ void performSeek(VideoState& vs, AVFormatContext* input) {
             skipPicturesBefore(vs, double(vs.seekTarget) / AV_TIME_BASE);
         }
     }
-    vs.seekRequest.store(0);
+    vs.seekRequest.store(kSeekNone);
     vs.queueAttachmentsRequest.store(1);
     vs.eof.store(0);
     if (vs.paused.load())
@@ -238,7 +238,7 @@ int feedQueues(VideoState& vs, AVFormatContext* input, SDL_mutex* waitMutex) {
             SDL_Delay(kIdleWaitMs);
             continue;
         }
-        if (vs.seekRequest.load())
+        if (vs.seekRequest.load() == kSeekPending)
             performSeek(vs, input);
         if (vs.queueAttachmentsRequest.load())
             queueAttachedPicture(vs);

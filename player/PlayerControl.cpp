@@ -165,7 +165,7 @@ void FFplay_seekBy(double seconds) {
     }
     double position = masterClockTime(*vs);
     if (std::isnan(position))
-        position = double(vs->lastSeekTarget) / 1000000.0;
+        position = double(vs->lastSeekTarget.load()) / 1000000.0;
     const int64_t start = inputStartTime(input);
     const int64_t target = std::max(start, int64_t((position + seconds) * 1000000.0));
     requestSeek(*vs, target, int64_t(seconds * 1000000.0), false);

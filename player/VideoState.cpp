@@ -54,13 +54,14 @@ void togglePausedState(VideoState& vs) {
 }
 
 void requestSeek(VideoState& vs, int64_t target, int64_t distance, bool byBytes) {
-    if (vs.seekRequest.load())
+    int expected = kSeekNone;
+    if (!vs.seekRequest.compare_exchange_strong(expected, kSeekRecording))
         return;
     vs.seekTarget = target;
     vs.seekDistance = distance;
     vs.seekFlags = byBytes ? AVSEEK_FLAG_BYTE : 0;
-    vs.lastSeekTarget = target;
-    vs.seekRequest.store(1);
+    vs.lastSeekTarget.store(target);
+    vs.seekRequest.store(kSeekPending);
     SDL_CondSignal(vs.continueReadThread.get());
 }
 

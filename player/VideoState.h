@@ -24,6 +24,9 @@ enum ShowMode { kShowModeNone = -1, kShowModeVideo = 0, kShowModeWaves = 1, kSho
 // event's `code` carries the playback serial, so a stale event never reaches a later playback.
 enum { kAllocEvent = SDL_USEREVENT, kQuitEvent = SDL_USEREVENT + 2 };
 
+// States of VideoState::seekRequest.
+enum { kSeekNone = 0, kSeekRecording = 1, kSeekPending = 2 };
+
 struct StreamDecoder {
     PacketPtr packet;
     bool packetPending = false;
@@ -64,13 +67,15 @@ struct VideoState {
     std::atomic<int> paused{0}; // written under gPlayerMutex
     int lastPaused = 0;         // read thread
     std::atomic<int> queueAttachmentsRequest{0};
-    // Seek request: the fields are written before seekRequest is raised, and read by the read
-    // thread after it saw the flag.
+    // Seek request (kSeekNone, kSeekRecording, kSeekPending): the control calls and the read
+    // thread's loop both request seeks; the one that moves the flag from none to recording
+    // writes the fields, then raises it to pending. The read thread reads the fields once it
+    // sees pending and sets none after the seek.
     std::atomic<int> seekRequest{0};
     int seekFlags = 0;
     int64_t seekTarget = 0;
     int64_t seekDistance = 0;
-    int64_t lastSeekTarget = 0; // under gPlayerMutex: where a position without clock lies
+    std::atomic<int64_t> lastSeekTarget{0}; // where a position without clock lies
     std::atomic<int> readPauseReturn{0}; // read thread; looked at by togglePausedState
     FormatContextPtr inputOwner;                  // read thread and teardown
     std::atomic<AVFormatContext*> input{nullptr}; // published once the streams are known
@@ -159,7 +164,7 @@ int masterSyncType(const VideoState& vs);
 double masterClockTime(const VideoState& vs);
 // `togglePausedState`; callers hold gPlayerMutex.
 void togglePausedState(VideoState& vs);
-// Records a seek when none is pending and wakes the read thread (`requestSeek`).
+// Records a seek when none is pending and wakes the read thread (`requestSeek`); any thread.
 void requestSeek(VideoState& vs, int64_t target, int64_t distance, bool byBytes);
 // Start of the input in microseconds, 0 when it has none.
 int64_t inputStartTime(const AVFormatContext* input);

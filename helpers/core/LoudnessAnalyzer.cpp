@@ -1,10 +1,9 @@
 #include "LoudnessAnalyzer.h"
 
+#include "FfmpegHandles.h"
+
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
-#include <libswresample/swresample.h>
 }
 #include <ebur128.h>
 
@@ -16,30 +15,15 @@ extern "C" {
 namespace gaincore {
 namespace {
 
-struct InputCloser {
-    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
-};
-struct CodecFreer {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct ResamplerFreer {
-    void operator()(SwrContext* s) const { swr_free(&s); }
-};
 struct MeterFreer {
     void operator()(ebur128_state* s) const { ebur128_destroy(&s); }
 };
 
-using InputPtr = std::unique_ptr<AVFormatContext, InputCloser>;
-using CodecPtr = std::unique_ptr<AVCodecContext, CodecFreer>;
-using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
-using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
-using ResamplerPtr = std::unique_ptr<SwrContext, ResamplerFreer>;
+using InputPtr = ff::FormatContextPtr;
+using CodecPtr = ff::CodecContextPtr;
+using ff::FramePtr;
+using ff::PacketPtr;
+using ff::ResamplerPtr;
 using MeterPtr = std::unique_ptr<ebur128_state, MeterFreer>;
 
 LoudnessMeasurement failure(std::string why) {

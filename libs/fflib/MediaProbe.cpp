@@ -1,6 +1,7 @@
 // The in-process prober: FFMpeg_AVInfo and FFMpeg_FreeStreamInfo over libavformat.
 #include "fflib.h"
 
+#include "FfmpegHandles.h"
 #include "ProbeStream.h"
 #include "ProjectInput.h"
 
@@ -19,10 +20,7 @@ extern "C" {
 
 namespace {
 
-struct FormatContextCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-using FormatContextPtr = std::unique_ptr<AVFormatContext, FormatContextCloser>;
+using ff::FormatContextPtr;
 
 struct StreamArrayDeleter {
     void operator()(StreamInfo* streams) const { std::free(streams); }

@@ -1,5 +1,6 @@
 #include "ProbeStream.h"
 
+#include "FfmpegHandles.h"
 #include "ProbeLanguage.h"
 
 extern "C" {
@@ -20,10 +21,7 @@ namespace fflib {
 
 namespace {
 
-struct CodecContextDeleter {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextDeleter>;
+using ff::CodecContextPtr;
 
 double rateOf(AVRational rate) {
     return rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 0.0;

@@ -87,7 +87,7 @@ int FrameDecoder::openDecoder() {
     const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!decoder)
         return kKNYErrorDecode;
-    std::unique_ptr<AVCodecContext, CodecContextDeleter> codec(avcodec_alloc_context3(decoder));
+    ff::CodecContextPtr codec(avcodec_alloc_context3(decoder));
     m_packet.reset(av_packet_alloc());
     m_frame.reset(av_frame_alloc());
     if (!codec || !m_packet || !m_frame)

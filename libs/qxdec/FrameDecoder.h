@@ -5,25 +5,9 @@
 #include <memory>
 #include <string>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
+#include "FfmpegHandles.h"
 
 namespace qxdec {
-
-struct FormatContextCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-struct CodecContextDeleter {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
 
 class FrameDecoder {
 public:
@@ -52,10 +36,10 @@ private:
     int openDecoder();
     int feedDecoder();
 
-    std::unique_ptr<AVFormatContext, FormatContextCloser> m_format;
-    std::unique_ptr<AVCodecContext, CodecContextDeleter> m_codec;
-    std::unique_ptr<AVPacket, PacketDeleter> m_packet;
-    std::unique_ptr<AVFrame, FrameDeleter> m_frame;
+    ff::FormatContextPtr m_format;
+    ff::CodecContextPtr m_codec;
+    ff::PacketPtr m_packet;
+    ff::FramePtr m_frame;
     int m_streamIndex = -1;
     bool m_draining = false;  // the demuxer is exhausted; the decoder is being flushed
     int64_t m_skipBefore = 0; // after a seek: frames shown before this time are dropped

@@ -1,21 +1,16 @@
 #include "MediaFileProbe.h"
 
 #include "ClipPath.h"
-
-#include <memory>
+#include "FfmpegHandles.h"
 
 extern "C" {
-#include <libavformat/avformat.h>
 #include <libavutil/pixdesc.h>
 }
 
 namespace slideshow {
 namespace {
 
-struct InputCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-using InputPtr = std::unique_ptr<AVFormatContext, InputCloser>;
+using InputPtr = ff::FormatContextPtr;
 
 InputPtr openInput(const std::string& path) {
     AVFormatContext* context = nullptr;

@@ -51,7 +51,10 @@ OpenGLVideoDispalayView::OpenGLVideoDispalayView(Drawing drawing, QWidget* paren
     }
 }
 
-OpenGLVideoDispalayView::~OpenGLVideoDispalayView() = default;
+OpenGLVideoDispalayView::~OpenGLVideoDispalayView() {
+    // The GL child draws from m_slot: it goes first, before the members it refers to.
+    delete m_renderer;
+}
 
 void OpenGLVideoDispalayView::displayVideoImage(const uint8_t* picture, unsigned int bufferSize,
                                                 int width, int height, int /*displayWidth*/,

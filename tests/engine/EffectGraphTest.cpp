@@ -19,6 +19,7 @@ extern "C" {
 #include "CommaDecimalLocale.h"
 #include "EffectCatalogue.h"
 #include "EffectChain.h"
+#include "FfmpegHandles.h"
 #include "Fixtures.h"
 #include "TempHome.h"
 
@@ -26,16 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct GraphDeleter {
-    void operator()(AVFilterGraph* graph) const { avfilter_graph_free(&graph); }
-};
-struct InOutDeleter {
-    void operator()(AVFilterInOut* inOut) const { avfilter_inout_free(&inOut); }
-};
-struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
+using ff::FramePtr;
 
 std::string averror(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -63,7 +55,7 @@ FramePtr testPicture(int64_t pts) {
 // Builds "buffer -> text -> buffersink" the way a -vf chain is wired ([in] and [out]), feeds it
 // two pictures and returns the number of pictures it gave back; -1 with `error` set on failure.
 int runFilterText(const std::string& text, std::string& error) {
-    std::unique_ptr<AVFilterGraph, GraphDeleter> graph(avfilter_graph_alloc());
+    ff::FilterGraphPtr graph(avfilter_graph_alloc());
     AVFilterContext* source = nullptr;
     AVFilterContext* sink = nullptr;
     int rc = avfilter_graph_create_filter(
@@ -77,8 +69,8 @@ int runFilterText(const std::string& text, std::string& error) {
         return -1;
     }
 
-    std::unique_ptr<AVFilterInOut, InOutDeleter> outputs(avfilter_inout_alloc());
-    std::unique_ptr<AVFilterInOut, InOutDeleter> inputs(avfilter_inout_alloc());
+    ff::FilterInOutPtr outputs(avfilter_inout_alloc());
+    ff::FilterInOutPtr inputs(avfilter_inout_alloc());
     outputs->name = av_strdup("in");
     outputs->filter_ctx = source;
     inputs->name = av_strdup("out");

@@ -2,8 +2,14 @@
 #include "PlayerTestSupport.h"
 
 #include "DemuxThread.h"
+#include "VideoState.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
 
 using namespace playertest;
 
@@ -91,6 +97,46 @@ INSTANTIATE_TEST_SUITE_P(Inputs, PlayerSeekTest, ::testing::Values(lumaMkv, luma
                          [](const auto& info) {
                              return info.index == 0 ? "Matroska" : "TransportStream";
                          });
+
+struct VideoStateDeleter {
+    void operator()(qkplayer::VideoState* vs) const { qkplayer::destroyVideoState(vs); }
+};
+using VideoStatePtr = std::unique_ptr<qkplayer::VideoState, VideoStateDeleter>;
+
+TEST(SeekRequestTest, ASecondRequestWhileOneIsPendingIsIgnored) {
+    VideoStatePtr vs(qkplayer::createVideoState(qkplayer::PlayerOptions{}, 1));
+    ASSERT_NE(vs, nullptr);
+    qkplayer::requestSeek(*vs, 2000000, 1000000, false);
+    qkplayer::requestSeek(*vs, 7000, 70, true);
+    EXPECT_EQ(vs->seekRequest.load(), qkplayer::kSeekPending);
+    EXPECT_EQ(vs->seekTarget, 2000000);
+    EXPECT_EQ(vs->seekDistance, 1000000);
+    EXPECT_EQ(vs->seekFlags, 0);
+}
+
+// The control calls and the read thread's loop request seeks at the same time: one request wins
+// whole, never a mix of two.
+TEST(SeekRequestTest, ConcurrentRequestsRecordOneWhole) {
+    VideoStatePtr vs(qkplayer::createVideoState(qkplayer::PlayerOptions{}, 1));
+    ASSERT_NE(vs, nullptr);
+    for (int round = 0; round < 300; ++round) {
+        vs->seekRequest.store(qkplayer::kSeekNone);
+        std::atomic<bool> go{false};
+        std::vector<std::thread> requesters;
+        for (int64_t k = 1; k <= 4; ++k)
+            requesters.emplace_back([&, k] {
+                while (!go.load()) {
+                }
+                qkplayer::requestSeek(*vs, k * 1000000, k, false);
+            });
+        go.store(true);
+        for (std::thread& t : requesters)
+            t.join();
+        ASSERT_EQ(vs->seekRequest.load(), qkplayer::kSeekPending);
+        ASSERT_EQ(vs->seekTarget, vs->seekDistance * 1000000) << "round " << round;
+        ASSERT_EQ(vs->lastSeekTarget.load(), vs->seekTarget) << "round " << round;
+    }
+}
 
 TEST(SeekWindowTest, DistanceOpensOneSide) {
     struct Case {
