@@ -19,7 +19,7 @@ packages=(
   # effects, lossless MP3 gain
   frei0r-plugins mp3gain
   # tests
-  libgtest-dev libgmock-dev xvfb xauth
+  libgtest-dev libgmock-dev xvfb xauth locales
   # benchmarks' reference tools
   loudgain ffmpegthumbnailer
 )
