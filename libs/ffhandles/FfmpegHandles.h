@@ -54,4 +54,4 @@ using ResamplerPtr = std::unique_ptr<SwrContext, ResamplerFreer>;
 using ScalerPtr = std::unique_ptr<SwsContext, ScalerFreer>;
 using DictionaryPtr = std::unique_ptr<AVDictionary, DictionaryFreer>;
 
-}  // namespace ff
+} // namespace ff

@@ -16,7 +16,7 @@ bool isProjectPath(std::string_view path);
 // The rendered input has one video and one audio stream.
 struct ProjectInput {
     std::vector<std::string> inputArgs;
-    std::string error;  // set when the project cannot be rendered
+    std::string error; // set when the project cannot be rendered
 };
 bool translateProjectInput(const std::string& projectPath, double startSeconds,
                            double durationSeconds, ProjectInput& out);
@@ -25,4 +25,4 @@ bool translateProjectInput(const std::string& projectPath, double startSeconds,
 // Same contract as FFMpeg_AVInfo.
 int probeProject(MediaInfo* io, StreamInfo** streams);
 
-}  // namespace fflib
+} // namespace fflib

@@ -19,15 +19,15 @@ typedef struct MediaInfo {
     int32_t reserved0;
     int32_t reserved1;
     double video_framerate;
-    double aspectratio;     /* display aspect ratio, width / height */
-    double video_bitrate;   /* bit/s, <= 0 when unknown */
-    int32_t width;          /* as displayed, after rotation */
+    double aspectratio;   /* display aspect ratio, width / height */
+    double video_bitrate; /* bit/s, <= 0 when unknown */
+    int32_t width;        /* as displayed, after rotation */
     int32_t height;
-    double audio_bitrate;   /* bit/s, <= 0 when unknown or no audio */
+    double audio_bitrate; /* bit/s, <= 0 when unknown or no audio */
     double audio_samplerate;
     int32_t audio_channels;
-    int64_t filesize;       /* bytes; 0 means not usable media */
-    int64_t duration;       /* whole seconds */
+    int64_t filesize; /* bytes; 0 means not usable media */
+    int64_t duration; /* whole seconds */
     int64_t reserved2;
     int32_t stream_count;
     int32_t audio_stream_count;
@@ -84,8 +84,8 @@ typedef struct StreamInfo {
  * output time reached. A non-zero `errorFlag` means `message` is an error text for the user;
  * the job then ends. Return 0 to go on; any other value stops the job as a stop request does.
  * While a progress call runs, the encoder is held still, so a caller pauses a job by blocking. */
-typedef int (*ConvertProgressCallback)(int unused0, int unused1, int errorFlag,
-                                       const char* message, void* callerObj, double secondsDone);
+typedef int (*ConvertProgressCallback)(int unused0, int unused1, int errorFlag, const char* message,
+                                       void* callerObj, double secondsDone);
 
 /* Runs one job on the calling thread and returns when it has ended (finished, failed or
  * stopped): 0 finished, 1 stopped, -1 failed. argv[0] is a dummy program name. */

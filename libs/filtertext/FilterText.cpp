@@ -36,6 +36,8 @@ std::string escapeForGraph(std::string_view text) {
     return out;
 }
 
-std::string filterValue(std::string_view value) { return escapeForGraph(quoteOptionValue(value)); }
+std::string filterValue(std::string_view value) {
+    return escapeForGraph(quoteOptionValue(value));
+}
 
-}  // namespace filtertext
+} // namespace filtertext

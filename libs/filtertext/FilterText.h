@@ -18,4 +18,4 @@ std::string escapeForGraph(std::string_view text);
 // (for example "-vf", "-af" or "-filter_complex" arguments).
 std::string filterValue(std::string_view value);
 
-}  // namespace filtertext
+} // namespace filtertext

@@ -58,9 +58,9 @@ std::string generate(const std::string& fileName, const std::vector<std::string>
     // Keep the extension last so ffmpeg picks the container from it.
     // Unique per process and per call, so threads and processes never share a temporary file.
     static std::atomic<unsigned> calls{0};
-    const fs::path aside = target.parent_path() /
-                           (".tmp-" + std::to_string(getpid()) + "-" + std::to_string(calls++) +
-                            "-" + target.filename().string());
+    const fs::path aside =
+        target.parent_path() / (".tmp-" + std::to_string(getpid()) + "-" + std::to_string(calls++) +
+                                "-" + target.filename().string());
     std::vector<std::string> argv = {QK_FFMPEG_PROGRAM, "-y", "-hide_banner", "-loglevel", "error"};
     argv.insert(argv.end(), ffmpegArgs.begin(), ffmpegArgs.end());
     argv.push_back(aside.string());
@@ -137,4 +137,4 @@ double probeDuration(const std::string& path) {
     return text.empty() ? -1.0 : std::strtod(text.c_str(), nullptr);
 }
 
-}  // namespace fixtures
+} // namespace fixtures

@@ -15,18 +15,18 @@ std::string fixtureDir();
 std::string generate(const std::string& fileName, const std::vector<std::string>& ffmpegArgs);
 
 // Common recipes.
-std::string videoWithAudio(double seconds = 2.0);  // MP4, 320x240 H.264 25 fps + AAC stereo 44.1 kHz
-std::string videoOnly(double seconds = 2.0);       // MP4, 320x240 H.264, no audio
-std::string audioOnly(double seconds = 2.0);       // WAV, 44.1 kHz stereo s16 sine
-std::string textFile();                            // a text file that is not media
-std::string emptyFile();                           // an empty file
+std::string videoWithAudio(double seconds = 2.0); // MP4, 320x240 H.264 25 fps + AAC stereo 44.1 kHz
+std::string videoOnly(double seconds = 2.0);      // MP4, 320x240 H.264, no audio
+std::string audioOnly(double seconds = 2.0);      // WAV, 44.1 kHz stereo s16 sine
+std::string textFile();                           // a text file that is not media
+std::string emptyFile();                          // an empty file
 
 // Runs a program with arguments (no shell) and returns its exit status; stdout goes to *output.
 int runProgram(const std::vector<std::string>& argv, std::string* output = nullptr);
 
 // ffprobe helpers for checking outputs.
 std::string probeValue(const std::string& path, const std::string& streamSelector,
-                       const std::string& entry);  // e.g. ("v:0", "stream=codec_name")
+                       const std::string& entry); // e.g. ("v:0", "stream=codec_name")
 double probeDuration(const std::string& path);
 
-}  // namespace fixtures
+} // namespace fixtures

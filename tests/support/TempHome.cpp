@@ -46,4 +46,4 @@ TempHome::~TempHome() {
         fs::remove_all(m_root, ec);
 }
 
-}  // namespace fixtures
+} // namespace fixtures

@@ -18,7 +18,7 @@ public:
 
 private:
     std::string m_root;
-    std::vector<std::pair<std::string, std::string>> m_saved;  // name, value ("\x01" = unset)
+    std::vector<std::pair<std::string, std::string>> m_saved; // name, value ("\x01" = unset)
 };
 
-}  // namespace fixtures
+} // namespace fixtures

@@ -54,7 +54,8 @@ TEST(FilterText, AwkwardPathSurvivesTheGraphParser) {
     outputs->pad_idx = 0;
     outputs->next = nullptr;
     AVFilterInOut* inputs = nullptr;
-    const int parsed = avfilter_graph_parse_ptr(graph, graphText.c_str(), &outputs, &inputs, nullptr);
+    const int parsed =
+        avfilter_graph_parse_ptr(graph, graphText.c_str(), &outputs, &inputs, nullptr);
     EXPECT_GE(parsed, 0) << graphText;
     if (parsed >= 0) {
         EXPECT_GE(avfilter_graph_config(graph, nullptr), 0);
@@ -64,4 +65,4 @@ TEST(FilterText, AwkwardPathSurvivesTheGraphParser) {
     avfilter_graph_free(&graph);
 }
 
-}  // namespace
+} // namespace
