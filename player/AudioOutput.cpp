@@ -14,7 +14,6 @@ namespace qkplayer {
 
 namespace {
 
-constexpr double kNoSyncThreshold = 10.0;
 constexpr int kSampleCorrectionPercentMax = 10;
 constexpr int kAudioDiffAverageFrames = 20;
 constexpr int kSilenceBytes = 512;

@@ -90,7 +90,7 @@ int buildAudioFilterGraph(VideoState& vs, bool forceOutputFormat) {
 
 int audioDecodeThreadMain(void* arg) {
     VideoState& vs = *static_cast<VideoState*>(arg);
-    FramePtr frame(av_frame_alloc());
+    ff::FramePtr frame(av_frame_alloc());
     if (!frame)
         return AVERROR(ENOMEM);
     int graphSerial = -1;

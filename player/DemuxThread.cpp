@@ -191,7 +191,7 @@ void performSeek(VideoState& vs, AVFormatContext* input) {
 void queueAttachedPicture(VideoState& vs) {
     const int index = vs.videoStreamIndex.load();
     if (index >= 0 && (vs.videoStream->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
-        PacketPtr copy(av_packet_alloc());
+        ff::PacketPtr copy(av_packet_alloc());
         if (copy && av_packet_ref(copy.get(), &vs.videoStream->attached_pic) >= 0) {
             vs.videoQueue.put(copy.get());
             vs.videoQueue.putEndMarker(index);
@@ -219,7 +219,7 @@ void routePacket(VideoState& vs, AVFormatContext* input, AVPacket* packet) {
 // The feeding loop; returns 0 when the playback aborts or the input fails, an error for
 // auto-exit.
 int feedQueues(VideoState& vs, AVFormatContext* input, SDL_mutex* waitMutex) {
-    PacketPtr packet(av_packet_alloc());
+    ff::PacketPtr packet(av_packet_alloc());
     if (!packet)
         return AVERROR(ENOMEM);
     for (;;) {

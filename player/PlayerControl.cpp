@@ -1,4 +1,5 @@
 // The control interface of player.h: start, stop and the calls the windows poll.
+#include "AudioOutput.h"
 #include "PlaybackSource.h"
 #include "PlayerGlobals.h"
 #include "PlayerInputName.h"
@@ -220,7 +221,7 @@ int FFplay_getVolume(void) {
     VideoState* vs = gCurrentVideoState;
     if (!vs)
         return -1;
-    return vs->audioVolume.load() * 100 / 128;
+    return vs->audioVolume.load() * 100 / kMaxVolume;
 }
 
 int FFplay_setVolume(int percent) {
@@ -230,7 +231,7 @@ int FFplay_setVolume(int percent) {
     VideoState* vs = gCurrentVideoState;
     if (!vs)
         return -1;
-    const int volume = std::clamp(percent * 128 / 100, 0, 128);
+    const int volume = std::clamp(percent * kMaxVolume / 100, 0, kMaxVolume);
     vs->audioVolume.store(volume);
     gSavedVolume.store(volume);
     return percent;

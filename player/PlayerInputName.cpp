@@ -1,7 +1,5 @@
 #include "PlayerInputName.h"
 
-#include "PlaybackSource.h"
-
 #include <algorithm>
 #include <cctype>
 
@@ -17,16 +15,6 @@ std::string playerInputName(const std::string& name) {
         }))
         return name;
     return "file:" + name;
-}
-
-bool isProjectSourcePath(const std::string& path) {
-    const std::string suffix = ".ktpj";
-    if (path.size() < suffix.size())
-        return false;
-    std::string tail = path.substr(path.size() - suffix.size());
-    std::transform(tail.begin(), tail.end(), tail.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return tail == suffix;
 }
 
 } // namespace qkplayer

@@ -16,11 +16,11 @@ void copyName(char* target, size_t size, const char* name) {
 }
 
 // Opens the stream's decoder to read what the demuxer alone does not tell; null on failure.
-CodecContextPtr openDecoder(const AVStream* stream) {
+ff::CodecContextPtr openDecoder(const AVStream* stream) {
     const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!decoder)
         return nullptr;
-    CodecContextPtr codec(avcodec_alloc_context3(decoder));
+    ff::CodecContextPtr codec(avcodec_alloc_context3(decoder));
     if (!codec || avcodec_parameters_to_context(codec.get(), stream->codecpar) < 0 ||
         avcodec_open2(codec.get(), decoder, nullptr) < 0)
         return nullptr;
@@ -45,7 +45,7 @@ extern "C" int FFplay_probeFile(PlayerAVInfo* info) {
     const std::string name = playerInputName(filename);
     if (avformat_open_input(&opened, name.c_str(), nullptr, nullptr) < 0)
         return -1;
-    FormatContextPtr input(opened);
+    ff::FormatContextPtr input(opened);
     if (avformat_find_stream_info(input.get(), nullptr) < 0)
         return -1;
     info->duration = input->duration == AV_NOPTS_VALUE ? 0 : input->duration / 1000000;
@@ -56,7 +56,7 @@ extern "C" int FFplay_probeFile(PlayerAVInfo* info) {
         const AVStream* stream = input->streams[i];
         const AVMediaType type = stream->codecpar->codec_type;
         if (type == AVMEDIA_TYPE_AUDIO) {
-            CodecContextPtr codec = openDecoder(stream);
+            ff::CodecContextPtr codec = openDecoder(stream);
             if (!codec)
                 return -1;
             copyName(info->audio_codec, sizeof info->audio_codec, codec->codec->name);
@@ -68,7 +68,7 @@ extern "C" int FFplay_probeFile(PlayerAVInfo* info) {
             // A cover picture has no frame rate (0/0): its rate reads 0.
             const AVRational rate = stream->avg_frame_rate;
             info->video_framerate = rate.den ? double(rate.num / rate.den) : 0.0;
-            CodecContextPtr codec = openDecoder(stream);
+            ff::CodecContextPtr codec = openDecoder(stream);
             if (!codec)
                 return -1;
             info->width = codec->width;

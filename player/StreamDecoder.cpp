@@ -2,7 +2,7 @@
 
 namespace qkplayer {
 
-void streamDecoderInit(StreamDecoder& d, CodecContextPtr codec, PacketFifo* queue,
+void streamDecoderInit(StreamDecoder& d, ff::CodecContextPtr codec, PacketFifo* queue,
                        SDL_cond* emptyQueueCond, int reorderPts) {
     d.packet.reset(av_packet_alloc());
     d.packetPending = false;

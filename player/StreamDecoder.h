@@ -4,7 +4,7 @@
 
 namespace qkplayer {
 
-void streamDecoderInit(StreamDecoder& d, CodecContextPtr codec, PacketFifo* queue,
+void streamDecoderInit(StreamDecoder& d, ff::CodecContextPtr codec, PacketFifo* queue,
                        SDL_cond* emptyQueueCond, int reorderPts);
 // Starts the queue and the decoder's thread; 0 or AVERROR(ENOMEM).
 int streamDecoderStart(StreamDecoder& d, int (*threadMain)(void*), void* arg);

@@ -29,7 +29,7 @@ bool canSeekByItself(const AVFormatContext* input) {
            input->iformat->read_seek;
 }
 
-int openAudioOutput(VideoState& vs, AVStream* stream, CodecContextPtr codec) {
+int openAudioOutput(VideoState& vs, AVStream* stream, ff::CodecContextPtr codec) {
     AVCodecContext* c = codec.get();
     AudioFormatSpec& in = vs.audioFilterSourceFormat;
     in.rate = c->sample_rate;
@@ -92,7 +92,7 @@ int openStreamDecoder(VideoState& vs, int streamIndex) {
     if (streamIndex < 0 || unsigned(streamIndex) >= input->nb_streams)
         return -1;
     AVStream* stream = input->streams[streamIndex];
-    CodecContextPtr codec(avcodec_alloc_context3(nullptr));
+    ff::CodecContextPtr codec(avcodec_alloc_context3(nullptr));
     if (!codec)
         return AVERROR(ENOMEM);
     int ret = avcodec_parameters_to_context(codec.get(), stream->codecpar);

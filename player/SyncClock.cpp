@@ -6,10 +6,6 @@
 
 namespace qkplayer {
 
-namespace {
-constexpr double kNoSyncThreshold = 10.0;
-}
-
 void SyncClock::init(const std::atomic<int>* queueSerial) {
     std::lock_guard<std::mutex> lock(mutex_);
     speed_ = 1.0;

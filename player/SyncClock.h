@@ -7,6 +7,9 @@
 
 namespace qkplayer {
 
+// Clocks further apart than this (seconds) are not corrected toward each other.
+constexpr double kNoSyncThreshold = 10.0;
+
 class SyncClock {
 public:
     // `queueSerial` is the serial this clock follows; null: its own.

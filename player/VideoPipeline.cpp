@@ -22,8 +22,6 @@ namespace qkplayer {
 
 namespace {
 
-constexpr double kNoSyncThreshold = 10.0;
-
 // Puts a filter in front of `*last` and makes it the new last one.
 int insertFilter(AVFilterGraph* graph, AVFilterContext** last, const char* filter, const char* name,
                  const char* args) {
@@ -212,10 +210,10 @@ int queuePicture(VideoState& vs, AVFrame* frame, double pts, double duration, in
 
 int videoDecodeThreadMain(void* arg) {
     VideoState& vs = *static_cast<VideoState*>(arg);
-    FramePtr frame(av_frame_alloc());
+    ff::FramePtr frame(av_frame_alloc());
     if (!frame)
         return AVERROR(ENOMEM);
-    FilterGraphPtr graph;
+    ff::FilterGraphPtr graph;
     int lastWidth = 0;
     int lastHeight = 0;
     int lastFormat = -2;

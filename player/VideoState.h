@@ -28,10 +28,10 @@ enum { kAllocEvent = SDL_USEREVENT, kQuitEvent = SDL_USEREVENT + 2 };
 enum { kSeekNone = 0, kSeekRecording = 1, kSeekPending = 2 };
 
 struct StreamDecoder {
-    PacketPtr packet;
+    ff::PacketPtr packet;
     bool packetPending = false;
     PacketFifo* queue = nullptr;
-    CodecContextPtr codec;
+    ff::CodecContextPtr codec;
     int packetSerial = -1;
     std::atomic<int> finished{0}; // the serial whose end was reached; read by the read thread
     SDL_cond* emptyQueueCond = nullptr;
@@ -75,9 +75,9 @@ struct VideoState {
     int seekFlags = 0;
     int64_t seekTarget = 0;
     int64_t seekDistance = 0;
-    std::atomic<int64_t> lastSeekTarget{0}; // where a position without clock lies
-    std::atomic<int> readPauseReturn{0}; // read thread; looked at by togglePausedState
-    FormatContextPtr inputOwner;                  // read thread and teardown
+    std::atomic<int64_t> lastSeekTarget{0};       // where a position without clock lies
+    std::atomic<int> readPauseReturn{0};          // read thread; looked at by togglePausedState
+    ff::FormatContextPtr inputOwner;              // read thread and teardown
     std::atomic<AVFormatContext*> input{nullptr}; // published once the streams are known
     int realtime = 0;
 
@@ -118,7 +118,7 @@ struct VideoState {
     AudioFormatSpec audioSourceFormat;
     AudioFormatSpec audioFilterSourceFormat; // audio decode thread
     AudioFormatSpec audioDeviceFormat;
-    ResamplerPtr resampler;
+    ff::ResamplerPtr resampler;
     bool audioDeviceOpen = false;
 
     int frameDropsEarly = 0;
@@ -144,7 +144,7 @@ struct VideoState {
     AVFilterContext* videoFilterSink = nullptr;
     AVFilterContext* audioFilterSource = nullptr; // audio decode thread
     AVFilterContext* audioFilterSink = nullptr;
-    FilterGraphPtr audioFilterGraph;
+    ff::FilterGraphPtr audioFilterGraph;
     SdlCondPtr continueReadThread;
 
     // After a seek by time: pictures of pictureSkipSerial before pictureSkipBefore (seconds)

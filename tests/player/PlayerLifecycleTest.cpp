@@ -2,7 +2,9 @@
 #include "PlayerTestSupport.h"
 
 #include "../support/Fixtures.h"
+#include "PlaybackSource.h"
 #include "PlayerGlobals.h"
+#include "PlayerInputName.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +156,30 @@ TEST_F(PlayerLifecycleTest, TakesMoreThanEightLongArguments) {
     ASSERT_EQ(startPlayback(lumaMkv(), args, &recorder), 0);
     ASSERT_TRUE(recorder.waitForFrames(1, 5.0));
     EXPECT_EQ(recorder.frames().front().width, 160);
+}
+
+TEST(PlayerInputNameTest, LocalPathsCanNotNameAProtocol) {
+    const struct {
+        const char* path;
+        const char* opened;
+    } cases[] = {
+        {"/media/clip.mkv", "file:/media/clip.mkv"},
+        {"concat:a.mkv|b.mkv", "file:concat:a.mkv|b.mkv"},
+        {"subfile,,start,0,end,9,,:clip.mkv", "file:subfile,,start,0,end,9,,:clip.mkv"},
+        {"/media/http://clip.mkv", "file:/media/http://clip.mkv"},
+        {"file:/media/clip.mkv", "file:/media/clip.mkv"},
+        {"pipe:", "pipe:"},
+        {"https://example.org/clip.mkv", "https://example.org/clip.mkv"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qkplayer::playerInputName(c.path), c.opened) << c.path;
+}
+
+TEST_F(PlayerLifecycleTest, ProjectFilesAreRefusedWithoutTheProjectSource) {
+    EXPECT_TRUE(qkplayer::isProjectSourcePath("/work/Film.KTPJ"));
+    EXPECT_FALSE(qkplayer::isProjectSourcePath("/work/ktpj.mkv"));
+    EXPECT_LT(startPlayback("/work/Film.ktpj", {}, &recorder), 0);
+    EXPECT_EQ(FFplay_getState(), kPlayerStateNone);
 }
 
 struct ProbeCase {
