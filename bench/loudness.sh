@@ -2,24 +2,21 @@
 # Loudness analysis of 50 generated music-like files (mp3, aac, wav, flac): our gain programs,
 # one process per file as the normalizer runs them, against Debian's loudgain doing the same.
 # Last line: "loudness: <our wall time / loudgain wall time>" (lower is better, goal <= 1.0).
-set -euo pipefail
-build="${QK_BUILD_DIR:-$(cd "$(dirname "$0")/../build" && pwd)}"
-helpers="${QK_HELPERS_DIR:-$build/libexec/quillomar-kinetta}/wavAndAacGain"
-ffmpeg="${QK_FFMPEG:-ffmpeg}"
+# shellcheck source=bench/lib.sh
+. "$(dirname "$0")/lib.sh"
+helpers="${QK_HELPERS_DIR:-$qk_build/libexec/quillomar-kinetta}/wavAndAacGain"
 for tool in "$helpers/WavGainApp" "$helpers/aacgain"; do
-  [ -x "$tool" ] || { echo "missing $tool: build the helpers first" >&2; exit 2; }
+  qk_require_program loudness "$tool" "the helpers"
 done
-command -v loudgain >/dev/null || { echo "loudgain is not installed" >&2; exit 2; }
+qk_require_tool loudness loudgain loudgain
 
-data="$build/bench-data/loudness"
-mkdir -p "$data"
+data="$qk_data/loudness"
 formats=(mp3 m4a wav flac)
 files=()
 for i in $(seq 0 49); do
   ext="${formats[$((i % 4))]}"
   file="$data/track$(printf %02d "$i").$ext"
   files+=("$file")
-  [ -s "$file" ] && continue
   # Chords with a slow swell, a beat and a little noise, 20 to 40 s, at varying levels.
   seconds=$((20 + (i * 7) % 21))
   f0=$((110 + (i * 37) % 220))
@@ -31,9 +28,7 @@ for i in $(seq 0 49); do
     wav) codec=(-c:a pcm_s16le) ;;
     flac) codec=(-c:a flac) ;;
   esac
-  "$ffmpeg" -nostdin -hide_banner -loglevel error -y -f lavfi -i "$source" "${codec[@]}" \
-    "$data/.partial.$ext"
-  mv "$data/.partial.$ext" "$file"
+  qk_cached_file "$file" qk_ffmpeg -f lavfi -i "$source" "${codec[@]}"
 done
 
 ours() {
@@ -57,11 +52,11 @@ smaller() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b) ? a : b }'
 # Best of three rounds each, alternating, so a busy moment on the machine hits both alike.
 best_ours=""
 best_ref=""
-for round in 1 2 3; do
+for _ in 1 2 3; do
   t0=$(now); ours; t1=$(now); reference; t2=$(now)
   best_ours=$(smaller "$(elapsed "$t0" "$t1")" "$best_ours")
   best_ref=$(smaller "$(elapsed "$t1" "$t2")" "$best_ref")
 done
 printf 'ours:     %.3f s for %d files\n' "$best_ours" "${#files[@]}"
 printf 'loudgain: %.3f s for %d files\n' "$best_ref" "${#files[@]}"
-awk -v a="$best_ours" -v b="$best_ref" 'BEGIN { printf "loudness: %.3f\n", a / b }'
+qk_print_ratio loudness "$best_ours" "$best_ref" 3

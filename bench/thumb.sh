@@ -2,21 +2,11 @@
 # Thumbnail benchmark: first-frame thumbnails of 100 generated 1080p files through qxdec in one
 # process and with ffmpegthumbnailer once per file, in one run.
 # Last line: "thumb: <ratio>x faster than ffmpegthumbnailer".
-set -euo pipefail
-build="${QK_BUILD_DIR:-$(cd "$(dirname "$0")/../build" && pwd)}"
-program="$build/bench/bin/qk_bench_thumb"
-if [ ! -x "$program" ]; then
-  echo "thumb: $program is missing; build the bench module (with libs/qxdec) first" >&2
-  exit 2
-fi
-command -v ffmpegthumbnailer > /dev/null || {
-  echo "thumb: ffmpegthumbnailer is not installed (apt-get install ffmpegthumbnailer)" >&2
-  exit 2
-}
-
-data="$build/bench-data/thumb"
-count=100
-stamp="$build/bench-data/thumb-$count-v1.complete"
+# shellcheck source=bench/lib.sh
+. "$(dirname "$0")/lib.sh"
+program="$qk_bin/qk_bench_thumb"
+qk_require_program thumb "$program" "the bench module (with libs/qxdec)"
+qk_require_tool thumb ffmpegthumbnailer ffmpegthumbnailer
 
 # One 1080p clip per index; the container and the picture cycle.
 make_one() {
@@ -26,17 +16,10 @@ make_one() {
   local containers=(mp4 mp4 mkv ts mov)
   local name
   name=$(printf 'clip-%03d.%s' "$i" "${containers[$((i % 5))]}")
-  ffmpeg -nostdin -y -hide_banner -loglevel error -f lavfi -i "$source" \
-    -c:v libx264 -preset ultrafast -pix_fmt yuv420p "$data/$name"
+  qk_ffmpeg -f lavfi -i "$source" -c:v libx264 -preset ultrafast -pix_fmt yuv420p "$data/$name"
 }
 export -f make_one
 
-if [ ! -f "$stamp" ]; then
-  echo "thumb: generating $count files in $data" >&2
-  rm -rf "$data" "$stamp"
-  mkdir -p "$data"
-  seq 0 $((count - 1)) | xargs -P 6 -I{} bash -c 'make_one "$1" "$2"' _ {} "$data"
-  touch "$stamp"
-fi
-
+data="$qk_data/thumb"
+qk_generate_set "$data" 100 make_one
 "$program" "$data" "${THUMB_ROUNDS:-3}"

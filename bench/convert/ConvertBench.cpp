@@ -2,23 +2,16 @@
 // Converts SOURCE to H.264/AAC MP4 ROUNDS times through FFMpeg_StartConvert and ROUNDS times
 // through the ffmpeg program directly, alternating which goes first, and prints the wall-clock
 // ratio ours/ffmpeg (median of the rounds) as the last line.
+#include "BenchSupport.h"
 #include "ConvertJob.h"
 #include "fflib.h"
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // Four encoder threads: the ratio then depends less on how busy the other cores are.
 const std::vector<std::string> kEncodeOptions = {
@@ -40,10 +33,9 @@ double childrenCpuSeconds() {
 
 template <typename Run> Timing measure(Run&& run) {
     const double cpuBefore = childrenCpuSeconds();
-    const auto start = Clock::now();
+    const bench::Clock::time_point start = bench::Clock::now();
     run();
-    return {std::chrono::duration<double>(Clock::now() - start).count(),
-            childrenCpuSeconds() - cpuBefore};
+    return {bench::secondsSince(start), childrenCpuSeconds() - cpuBefore};
 }
 
 std::vector<std::string> jobWords(const std::string& program, const std::string& source,
@@ -76,30 +68,15 @@ Timing timeOurs(const std::string& source, const std::string& output) {
         [&] { FFMpeg_StartConvert(int(argv.size()), argv.data(), countErrors, nullptr); });
 }
 
-void runDirectly(std::vector<char*>& argv) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int devNull = open("/dev/null", O_RDWR);
-        dup2(devNull, STDIN_FILENO);
-        dup2(devNull, STDOUT_FILENO);
-        dup2(devNull, STDERR_FILENO);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "ffmpeg failed\n");
-        ++failures;
-    }
-}
-
 Timing timeFfmpeg(const std::string& source, const std::string& output) {
     std::vector<std::string> words = jobWords(fflib::ffmpegProgram(), source, output);
     words.insert(words.begin() + 1, "-nostdin");
-    std::vector<char*> argv = pointers(words);
-    argv.push_back(nullptr);
-    return measure([&] { runDirectly(argv); });
+    return measure([&] {
+        if (!bench::runChild(words)) {
+            std::fprintf(stderr, "ffmpeg failed\n");
+            ++failures;
+        }
+    });
 }
 
 } // namespace
@@ -111,7 +88,7 @@ int main(int argc, char** argv) {
     }
     const std::string source = argv[1];
     const std::string dir = argv[2];
-    const int rounds = std::atoi(argv[3]);
+    const int rounds = bench::roundsArgument(argv[3], 5);
     Timing ours, theirs;
     std::vector<double> wallRatios;
     for (int round = 0; round < rounds; ++round) {
@@ -135,14 +112,9 @@ int main(int argc, char** argv) {
     }
     if (failures > 0 || wallRatios.empty() || theirs.cpuSeconds <= 0.0)
         return 1;
-    // The median of the paired rounds: a neighbour's burst of work spoils one pair, not the result.
-    std::sort(wallRatios.begin(), wallRatios.end());
-    const size_t middle = wallRatios.size() / 2;
-    const double median = wallRatios.size() % 2
-                              ? wallRatios[middle]
-                              : (wallRatios[middle - 1] + wallRatios[middle]) / 2.0;
     std::printf("total wall ratio: %.3f, cpu ratio: %.3f\n", ours.wallSeconds / theirs.wallSeconds,
                 ours.cpuSeconds / theirs.cpuSeconds);
-    std::printf("convert overhead: %.3f\n", median);
+    // The median of the paired rounds: a neighbour's burst of work spoils one pair, not the result.
+    bench::printRatio("convert overhead", bench::median(wallRatios), 3);
     return 0;
 }

@@ -1,5 +1,6 @@
 // Plays a file to its end through the player engine with a frame callback that only counts,
 // then prints the pictures delivered. Used by bench/player.sh, which measures the CPU time.
+#include "BenchSupport.h"
 #include "player.h"
 
 #include <atomic>
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
     std::thread(FFplay_init).detach();
     if (FFplay_start(argv[1], nullptr, 0, nullptr, countFrame) != 0)
         return 1;
-    const auto started = std::chrono::steady_clock::now();
+    const bench::Clock::time_point started = bench::Clock::now();
     double duration = -1;
     for (;;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -37,8 +38,7 @@ int main(int argc, char** argv) {
         if (duration <= 0)
             duration = FFplay_getDuration();
         const double position = FFplay_getPosition();
-        const double elapsed =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        const double elapsed = bench::secondsSince(started);
         // The end: the input is read and the clock has reached its duration.
         if (state == kPlayerStateFinished && duration > 0 && !std::isnan(position) &&
             position >= duration - 0.05)
