@@ -1,0 +1,124 @@
+#include "BenchSupport.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+extern char** environ;
+
+namespace bench {
+
+namespace {
+
+struct SpawnActionsDeleter {
+    void operator()(posix_spawn_file_actions_t* actions) const {
+        posix_spawn_file_actions_destroy(actions);
+    }
+};
+using SpawnActions = std::unique_ptr<posix_spawn_file_actions_t, SpawnActionsDeleter>;
+
+} // namespace
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+std::vector<std::string> listFiles(const std::string& folder) {
+    std::vector<std::string> files;
+    try {
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.is_regular_file())
+                files.push_back(entry.path().string());
+    } catch (const std::filesystem::filesystem_error&) {
+        return {};
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+int roundsArgument(const char* text, int fallback) {
+    return text ? std::max(1, std::atoi(text)) : fallback;
+}
+
+bool parseFolderArguments(int argc, char** argv, FolderArguments& arguments) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s FOLDER [ROUNDS]\n", argv[0]);
+        return false;
+    }
+    arguments.files = listFiles(argv[1]);
+    arguments.rounds = roundsArgument(argc > 2 ? argv[2] : nullptr, 3);
+    if (arguments.files.empty()) {
+        std::fprintf(stderr, "no files in %s\n", argv[1]);
+        return false;
+    }
+    return true;
+}
+
+double timeAll(const std::vector<std::string>& files, const FileWork& work, int& failures) {
+    const Clock::time_point start = Clock::now();
+    for (const std::string& file : files)
+        if (!work(file))
+            ++failures;
+    return secondsSince(start);
+}
+
+RoundTotals timeRounds(const std::vector<std::string>& files, int rounds, const FileWork& ours,
+                       const FileWork& theirs) {
+    int warmFailures = 0;
+    timeAll(files, ours, warmFailures);
+    RoundTotals totals;
+    for (int round = 0; round < rounds; ++round) {
+        totals.oursSeconds += timeAll(files, ours, totals.oursFailures);
+        totals.theirsSeconds += timeAll(files, theirs, totals.theirsFailures);
+    }
+    return totals;
+}
+
+bool runChild(const std::vector<std::string>& arguments) {
+    if (arguments.empty())
+        return false;
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str())); // posix_spawn does not write them
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actionsStorage = {};
+    if (posix_spawn_file_actions_init(&actionsStorage) != 0)
+        return false;
+    const SpawnActions actions(&actionsStorage);
+    posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    if (posix_spawn(&child, argv[0], actions.get(), nullptr, argv.data(), environ) != 0)
+        return false;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+        if (errno != EINTR)
+            return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty())
+        return std::nan("");
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+void printRatio(const std::string& label, double ratio, int decimals, const std::string& unit) {
+    std::printf("%s: %.*f%s\n", label.c_str(), decimals, ratio, unit.c_str());
+    std::fflush(stdout);
+}
+
+} // namespace bench
