@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <strings.h>
 
@@ -329,7 +328,7 @@ std::string Conversion::getFilterPara(std::unique_ptr<FilterProfile> definition,
                                       const std::string& subtitlePath) {
     if (!definition)
         return {};
-    if (definition->FilterName == "subtitles" && definition->parameters.size() >= 2)
+    if (definition->FilterName == kSubtitleFilter && definition->parameters.size() >= 2)
         return EffectChain::subtitleFileText(definition->parameters[1].Key, subtitlePath,
                                              detectSubtitleCharset);
     return definition->FilterName;
@@ -357,6 +356,10 @@ int Conversion::convertTask(EncodingTask& task, ConvertProgressCallback callback
     else
         printCommandLine(argv, "");
 
+    return startConvert(argv, callback, callerObj);
+}
+
+int Conversion::startConvert(Argv& argv, ConvertProgressCallback callback, void* callerObj) {
     std::vector<char*> pointers;
     pointers.reserve(argv.size() + 1);
     for (auto& arg : argv)

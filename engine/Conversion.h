@@ -20,6 +20,9 @@ public:
     // thread and returns the library's result (0 finished, 1 stopped, -1 failed).
     static int convertTask(EncodingTask& task, ConvertProgressCallback callback, void* callerObj);
 
+    // Runs a finished vector through FFMpeg_StartConvert on the calling thread.
+    static int startConvert(Argv& argv, ConvertProgressCallback callback, void* callerObj);
+
     // The whole vector for the task's layout ("ffmain" first), without running it.
     static Argv argumentsForTask(EncodingTask& task);
 

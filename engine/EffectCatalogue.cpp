@@ -2,14 +2,14 @@
 
 #include <array>
 
-#include "libini.h"
+#include "IniFile.h"
 
 namespace {
 
-bool readText(const std::string& file, const std::string& section, const char* key,
+bool readText(const ini::IniFile& list, const std::string& section, const char* key,
               std::string& value) {
     std::array<char, 1024> buffer{};
-    if (SearchCfgString(file.c_str(), section.c_str(), key, buffer.data(), buffer.size()) < 1)
+    if (list.readText(section, key, buffer.data(), buffer.size()) != ini::kReadFound)
         return false;
     value = buffer.data();
     return true;
@@ -19,17 +19,17 @@ bool readText(const std::string& file, const std::string& section, const char* k
 
 std::vector<std::shared_ptr<VideoFilter>> loadEffectCatalogue(const std::string& filterProfileDir) {
     std::vector<std::shared_ptr<VideoFilter>> catalogue;
-    const std::string listFile = filterProfileDir + "/filters.ini";
-    int count = 0;
-    if (SearchCfg(listFile.c_str(), "Filters", "filters_number", &count, kIniCount) != 1)
+    const auto list = ini::IniFile::load(filterProfileDir + "/filters.ini");
+    int32_t count = 0;
+    if (!list || list->readInt("Filters", "filters_number", &count) != ini::kReadFound)
         return catalogue;
 
     for (int i = 1; i <= count; ++i) {
         const std::string section = "filter" + std::to_string(i);
         std::string name;
         std::string iniFile;
-        if (!readText(listFile, section, "name", name) ||
-            !readText(listFile, section, "inifile", iniFile))
+        if (!readText(*list, section, "name", name) ||
+            !readText(*list, section, "inifile", iniFile))
             continue;
         auto profile = std::make_unique<FilterProfile>();
         LoadFilterProfile(name, *profile, filterProfileDir + "/" + iniFile);

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr const char* kSubtitleFilter = "subtitles";
-
 int probeSubtitleStreams(const std::string& path) {
     MediaInfo info{};
     if (path.empty() || !setMediaInfoPath(info, path))

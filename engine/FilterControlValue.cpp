@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr const char* kSubtitleFilter = "subtitles";
-
 std::string_view numberStart(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n'))
         text.remove_prefix(1);

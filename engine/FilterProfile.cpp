@@ -1,24 +1,26 @@
 #include "FilterProfile.h"
 
 #include <array>
+#include <optional>
 
-#include "libini.h"
+#include "IniFile.h"
 
 namespace {
 
+// Reads the keys of one definition file from a single parse of it. A missing file reads as
+// one without any key.
 class DefinitionReader {
 public:
-    explicit DefinitionReader(const std::string& iniPath) : path_(iniPath) {}
+    explicit DefinitionReader(const std::string& iniPath) : file_(ini::IniFile::load(iniPath)) {}
 
     void text(const std::string& section, const char* key, std::string& field) const {
         std::array<char, 4096> buffer{};
-        if (SearchCfgString(path_.c_str(), section.c_str(), key, buffer.data(), buffer.size()) >= 1)
+        if (file_ && file_->readText(section, key, buffer.data(), buffer.size()) == ini::kReadFound)
             field = buffer.data();
     }
     void integer(const std::string& section, const char* key, int32_t& field) const {
-        int value = field;
-        if (SearchCfg(path_.c_str(), section.c_str(), key, &value, kIniInt) == 1)
-            field = value;
+        if (file_)
+            file_->readInt(section, key, &field);
     }
     void flag(const std::string& section, const char* key, bool& field) const {
         int32_t value = field ? 1 : 0;
@@ -26,9 +28,8 @@ public:
         field = value != 0;
     }
     void real(const std::string& section, const char* key, double& field) const {
-        double value = field;
-        if (SearchCfg(path_.c_str(), section.c_str(), key, &value, kIniDouble) == 1)
-            field = value;
+        if (file_)
+            file_->readDouble(section, key, &field);
     }
 
     // Reads one value of `dataType` from `key`; a point reads the keys "x" and "y" instead.
@@ -58,7 +59,7 @@ public:
     }
 
 private:
-    std::string path_;
+    std::optional<ini::IniFile> file_;
 };
 
 void loadParameter(const DefinitionReader& reader, const std::string& section,

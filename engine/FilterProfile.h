@@ -6,6 +6,9 @@
 
 #include "FilterParameter.h"
 
+// The filter name of the subtitle effect, whose text is built apart from the other effects'.
+inline constexpr char kSubtitleFilter[] = "subtitles";
+
 struct FilterProfile {
     std::string FilterName; // the filter that opens the effect's text
     std::string ShowName;

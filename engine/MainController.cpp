@@ -1,8 +1,8 @@
 #include "MainController.h"
 
+#include "Conversion.h"
 #include "DialogService.h"
 #include "EncodingTask.h"
-#include "FfmpegThreadDelegate.h"
 #include "ImageLookup.h"
 #include "KNXCommonMethods.h"
 #include "Localization.h"
@@ -21,6 +21,13 @@ int ignoreProgress(int, int, int, const char*, void*, double) {
 
 QString fromUtf8(const char* text) {
     return QString::fromUtf8(text);
+}
+
+void tellNotConvertible(const QString& path) {
+    platform::dialogService().runAlert(
+        {platform::localized("alert"),
+         QString("'%1' %2").arg(path, platform::localized("invalid_video")),
+         {platform::localized("ok"), platform::localized("cancel")}});
 }
 
 } // namespace
@@ -84,10 +91,7 @@ int MainController::createConvertTask(EncodingTask& task, const QString& path,
     MediaInfo info{};
     StreamInfo* streams = nullptr;
     if (!probe(path, info, &streams)) {
-        platform::dialogService().runAlert(
-            {platform::localized("alert"),
-             QString("'%1' %2").arg(path, platform::localized("invalid_video")),
-             {platform::localized("ok"), platform::localized("cancel")}});
+        tellNotConvertible(path);
         return -1;
     }
 
@@ -218,10 +222,7 @@ void MainController::updateFileInfo(EncodingTask& task) {
     StreamInfo* streams = nullptr;
     const QString path = task.fullName();
     if (!probe(path, info, &streams)) {
-        platform::dialogService().runAlert(
-            {platform::localized("alert"),
-             QString("'%1' %2").arg(path, platform::localized("invalid_video")),
-             {platform::localized("ok"), platform::localized("cancel")}});
+        tellNotConvertible(path);
         return;
     }
     task.setMediaInfo(&info);
@@ -261,18 +262,14 @@ QString MainController::createSubtitleFile(const QString& inputPath, const QStri
     const QString outputPath = KNXCommonMethods::getTemporySubtitleFilePathWithExt("srt");
     if (outputPath.isEmpty())
         return {};
-    std::vector<std::string> argv = {"ffmain",
-                                     "-i",
-                                     inputPath.toStdString(),
-                                     "-map",
-                                     "0:" + track.toStdString(),
-                                     "-y",
-                                     outputPath.toStdString()};
-    std::vector<char*> pointers;
-    for (auto& arg : argv)
-        pointers.push_back(arg.data());
-    pointers.push_back(nullptr);
-    FFMpeg_StartConvert(int(argv.size()), pointers.data(), &ignoreProgress, this);
+    Conversion::Argv argv = {"ffmain",
+                             "-i",
+                             inputPath.toStdString(),
+                             "-map",
+                             "0:" + track.toStdString(),
+                             "-y",
+                             outputPath.toStdString()};
+    Conversion::startConvert(argv, &ignoreProgress, this);
     // A stream that cannot become text (a bitmap subtitle) leaves no usable file.
     if (QFileInfo(outputPath).size() <= 0) {
         QFile::remove(outputPath);

@@ -1,13 +1,7 @@
 #include "Profile.h"
 
 Profile::Profile(const Profile& other) {
-    const std::lock_guard guard(other.m_lock);
-    m_profileName = other.m_profileName;
-    m_iniFile = other.m_iniFile;
-    m_quality = other.m_quality;
-    m_strProfileIcon = other.m_strProfileIcon;
-    m_profileIcon = other.m_profileIcon;
-    m_qualityArray = other.m_qualityArray;
+    *this = other;
 }
 
 Profile& Profile::operator=(const Profile& other) {

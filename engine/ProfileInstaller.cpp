@@ -1,11 +1,12 @@
 #include "ProfileInstaller.h"
 
 #include "DialogService.h"
+#include "IniFile.h"
+#include "IniNumber.h"
 #include "Localization.h"
 #include "Log.h"
 #include "Paths.h"
 #include "SettingsPlist.h"
-#include "libini.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -144,18 +145,17 @@ bool ProfileInstaller::stageUserProfiles(const QString& fromFolder, const QStrin
 }
 
 ProfileInstaller::Favourites ProfileInstaller::addFavouritesGroup(const QString& staging) {
-    const QByteArray wizard = QFile::encodeName(join(staging, kWizardFile));
-    char group0[kIniSectionNameSize] = {};
-    const int found = SearchCfg(wizard.constData(), "Groups", "Group0", group0);
-    if (found == 1 || found == -2) // -2: present, but longer than the buffer
+    // One read and one atomic write: the three keys land together or not at all.
+    auto wizard = ini::IniFile::load(QFile::encodeName(join(staging, kWizardFile)).toStdString());
+    if (!wizard)
+        return Favourites::NotWritten;
+    if (wizard->value("Groups", "Group0"))
         return Favourites::AlreadyThere;
     int32_t groupCount = 0;
-    SearchCfg(wizard.constData(), "Groups", "GroupNum", &groupCount, kIniCount);
-    const QByteArray newCount = QByteArray::number(groupCount + 1);
-    const bool written =
-        UpdateCfg(wizard.constData(), "Groups", "GroupNum", newCount.constData()) == 1 &&
-        UpdateCfg(wizard.constData(), "Groups", "Group0", "Favorite") == 1 &&
-        UpdateCfg(wizard.constData(), "Groups", "Image0", "Favorite_16.png") == 1;
+    wizard->readInt("Groups", "GroupNum", &groupCount);
+    const bool written = wizard->setValue("Groups", "GroupNum", ini::formatInt(groupCount + 1)) &&
+                         wizard->setValue("Groups", "Group0", "Favorite") &&
+                         wizard->setValue("Groups", "Image0", "Favorite_16.png") && wizard->save();
     return written ? Favourites::Added : Favourites::NotWritten;
 }
 

@@ -29,8 +29,10 @@ void sdlUnlock() {
 }
 void noLock() {}
 
+const AudioDeviceOps kSdlOps{sdlOpen, sdlPause, sdlClose, sdlLock, sdlUnlock};
+
 AudioDeviceOps& currentOps() {
-    static AudioDeviceOps ops{sdlOpen, sdlPause, sdlClose, sdlLock, sdlUnlock};
+    static AudioDeviceOps ops = kSdlOps;
     return ops;
 }
 
@@ -41,7 +43,7 @@ const AudioDeviceOps& audioDeviceOps() {
 }
 
 void setAudioDeviceOps(const AudioDeviceOps* ops) {
-    currentOps() = ops ? *ops : AudioDeviceOps{sdlOpen, sdlPause, sdlClose, sdlLock, sdlUnlock};
+    currentOps() = ops ? *ops : kSdlOps;
     if (!currentOps().lock || !currentOps().unlock) {
         currentOps().lock = noLock;
         currentOps().unlock = noLock;

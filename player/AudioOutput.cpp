@@ -2,10 +2,6 @@
 
 #include "SdlSync.h"
 
-extern "C" {
-#include <libavutil/time.h>
-}
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>

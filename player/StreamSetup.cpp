@@ -18,11 +18,6 @@ namespace qkplayer {
 
 namespace {
 
-struct DictionaryHolder {
-    AVDictionary* dict = nullptr;
-    ~DictionaryHolder() { av_dict_free(&dict); }
-};
-
 bool canSeekByItself(const AVFormatContext* input) {
     return (input->iformat->flags & (AVFMT_NOBINSEARCH | AVFMT_NOGENSEARCH | AVFMT_NO_BYTE_SEEK)) !=
                (AVFMT_NOBINSEARCH | AVFMT_NOGENSEARCH | AVFMT_NO_BYTE_SEEK) ||
@@ -110,14 +105,16 @@ int openStreamDecoder(VideoState& vs, int streamIndex) {
     if (vs.opts.fast)
         codec->flags2 |= AV_CODEC_FLAG2_FAST;
 
-    DictionaryHolder options;
-    options.dict = filter_codec_opts(codec_opts, codec->codec_id, input, stream, decoder);
-    if (!av_dict_get(options.dict, "threads", nullptr, 0))
-        av_dict_set(&options.dict, "threads", "auto", 0);
-    if ((ret = avcodec_open2(codec.get(), decoder, &options.dict)) < 0)
+    AVDictionary* openOptions =
+        filter_codec_opts(codec_opts, codec->codec_id, input, stream, decoder);
+    if (!av_dict_get(openOptions, "threads", nullptr, 0))
+        av_dict_set(&openOptions, "threads", "auto", 0);
+    ret = avcodec_open2(codec.get(), decoder, &openOptions);
+    const ff::DictionaryPtr unusedOptions(openOptions); // what the codec did not take
+    if (ret < 0)
         return ret;
     if (const AVDictionaryEntry* left =
-            av_dict_get(options.dict, "", nullptr, AV_DICT_IGNORE_SUFFIX)) {
+            av_dict_get(unusedOptions.get(), "", nullptr, AV_DICT_IGNORE_SUFFIX)) {
         av_log(nullptr, AV_LOG_ERROR, "Option %s not found.\n", left->key);
         return AVERROR_OPTION_NOT_FOUND;
     }

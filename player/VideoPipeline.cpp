@@ -1,6 +1,7 @@
 #include "VideoPipeline.h"
 
 #include "FilterGraphLink.h"
+#include "IniNumber.h"
 #include "PlayerGlobals.h"
 #include "StreamDecoder.h"
 #include "cmdutils.h"
@@ -13,9 +14,7 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
-#include <charconv>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 namespace qkplayer {
@@ -86,12 +85,8 @@ int buildVideoFilterGraph(VideoState& vs, AVFilterGraph* graph, const char* filt
         } else if (std::fabs(theta - 270) < 1.0) {
             ret = insertFilter(graph, &last, "transpose", "ffplay_transpose", "cclock");
         } else if (std::fabs(theta) > 1.0) {
-            // Written in the C locale whatever the process's locale is.
-            char angle[64] = {0};
-            const auto written =
-                std::to_chars(angle, angle + 40, theta, std::chars_format::fixed, 6);
-            std::strcpy(written.ptr, "*PI/180");
-            ret = insertFilter(graph, &last, "rotate", "ffplay_rotate", angle);
+            const std::string angle = ini::formatFixed(theta, 6) + "*PI/180";
+            ret = insertFilter(graph, &last, "rotate", "ffplay_rotate", angle.c_str());
         }
         if (ret < 0)
             return ret;
@@ -218,7 +213,6 @@ int videoDecodeThreadMain(void* arg) {
     int lastHeight = 0;
     int lastFormat = -2;
     int lastSerial = -1;
-    int lastFilterIndex = 0;
     AVRational frameRate = av_guess_frame_rate(vs.inputOwner.get(), vs.videoStream, nullptr);
     const char* filterText = vs.opts.vf.empty() ? nullptr : vs.opts.vf.front().c_str();
     for (;;) {
@@ -228,8 +222,7 @@ int videoDecodeThreadMain(void* arg) {
         if (ret == 0)
             continue;
         if (lastWidth != frame->width || lastHeight != frame->height ||
-            lastFormat != frame->format || lastSerial != vs.videoDecoder.packetSerial ||
-            lastFilterIndex != vs.videoFilterIndex) {
+            lastFormat != frame->format || lastSerial != vs.videoDecoder.packetSerial) {
             const char* oldFormat = av_get_pix_fmt_name(AVPixelFormat(lastFormat));
             const char* newFormat = av_get_pix_fmt_name(AVPixelFormat(frame->format));
             av_log(nullptr, AV_LOG_DEBUG,
@@ -254,7 +247,6 @@ int videoDecodeThreadMain(void* arg) {
             lastHeight = frame->height;
             lastFormat = frame->format;
             lastSerial = vs.videoDecoder.packetSerial;
-            lastFilterIndex = vs.videoFilterIndex;
             frameRate = av_buffersink_get_frame_rate(vs.videoFilterSink);
         }
         if (av_buffersrc_add_frame(vs.videoFilterSource, frame.get()) < 0)

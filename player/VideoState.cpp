@@ -90,9 +90,6 @@ VideoState* createVideoState(const PlayerOptions& opts, int playbackSerial) {
     vs->videoClock.init(vs->videoQueue.serialPointer());
     vs->audioClock.init(vs->audioQueue.serialPointer());
     vs->externalClock.init(nullptr);
-    vs->audioClockSerial = -1;
-    vs->audioVolume.store(128);
-    vs->muted = 0;
     vs->syncType = opts.sync;
     return vs;
 }

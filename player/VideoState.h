@@ -138,8 +138,7 @@ struct VideoState {
     double maxFrameDuration = 3600.0;
     std::atomic<int> eof{0};
     std::string filename;
-    std::atomic<int> step{0}; // written under gPlayerMutex
-    int videoFilterIndex = 0;
+    std::atomic<int> step{0};                     // written under gPlayerMutex
     AVFilterContext* videoFilterSource = nullptr; // video decode thread
     AVFilterContext* videoFilterSink = nullptr;
     AVFilterContext* audioFilterSource = nullptr; // audio decode thread

@@ -1,6 +1,5 @@
 #pragma once
 // The body both gain programs share: parse, measure, report, and change the file when asked.
-#include <cstdio>
 
 namespace gaincore {
 

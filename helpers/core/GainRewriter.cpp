@@ -58,9 +58,10 @@ RewriteResult done(RewriteMethod method) {
 } // namespace
 
 bool canChangeLosslessly(const LoudnessMeasurement& measurement) {
-    const std::string names = measurement.formatName;
-    return measurement.codecId == AV_CODEC_ID_MP3 && names == "mp3" && !mp3gainProgram().empty() &&
-           fs::exists(mp3gainProgram());
+    if (measurement.codecId != AV_CODEC_ID_MP3 || measurement.formatName != "mp3")
+        return false;
+    const std::string program = mp3gainProgram();
+    return !program.empty() && fs::exists(program);
 }
 
 RewriteResult applyMp3Steps(const std::string& path, int steps) {

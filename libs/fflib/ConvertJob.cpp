@@ -33,7 +33,7 @@ const std::vector<std::string> kRunnerOptions = {
 
 // Reads what is there without blocking. Returns false at end of stream or on a read error.
 template <typename Sink> bool drain(int fd, Sink&& sink) {
-    char buffer[16384];
+    char buffer[16384] = {};
     for (;;) {
         const ssize_t got = read(fd, buffer, sizeof buffer);
         if (got > 0) {

@@ -133,8 +133,8 @@ int parse_number_or_die(const char* context, const char* numstr, int kind, doubl
 int parse_time_or_die(const char* context, const char* timestr, int is_duration, int64_t* value) {
     int64_t us = 0;
     if (!timestr || av_parse_time(&us, timestr, is_duration) < 0) {
-        av_log(nullptr, AV_LOG_ERROR, "Invalid %s specification for %s: %s\n",
-               is_duration ? "duration" : "date", context ? context : "", timestr ? timestr : "");
+        av_log(nullptr, AV_LOG_ERROR, "%s: \"%s\" is not a %s\n", context ? context : "",
+               timestr ? timestr : "", is_duration ? "duration" : "time");
         return AVERROR(EINVAL);
     }
     *value = us;

@@ -1,5 +1,6 @@
 #include "ProjectInput.h"
 
+#include "ProbeStream.h"
 #include "ProjectFile.h"
 #include "ProjectRenderer.h"
 
@@ -13,10 +14,6 @@ namespace {
 
 // One argument of a program may not exceed 32 pages on Linux (MAX_ARG_STRLEN).
 constexpr size_t kMaxGraphBytes = 32 * 4096 - 1;
-
-void copyText(char* destination, size_t capacity, const std::string& text) {
-    std::snprintf(destination, capacity, "%s", text.c_str());
-}
 
 } // namespace
 
@@ -81,18 +78,16 @@ int probeProject(MediaInfo* io, StreamInfo** streams) {
 
     StreamInfo& video = array[0];
     video.stream_type = kStreamTypeVideo;
-    char text[128];
-    std::snprintf(text, sizeof text, "Video: rawvideo, yuv420p, %dx%d, %.5g fps", width, height,
-                  rate);
-    copyText(video.explain, sizeof video.explain, text);
+    std::snprintf(video.explain, sizeof video.explain, "Video: rawvideo, yuv420p, %dx%d, %.5g fps",
+                  width, height, rate);
     video.details.video.video_width = width;
     video.details.video.video_height = height;
     video.details.video.video_framerate = float(rate);
 
     StreamInfo& audio = array[1];
     audio.stream_type = kStreamTypeAudio;
-    std::snprintf(text, sizeof text, "Audio: pcm_f32le, %d Hz, stereo, fltp", sampleRate);
-    copyText(audio.explain, sizeof audio.explain, text);
+    std::snprintf(audio.explain, sizeof audio.explain, "Audio: pcm_f32le, %d Hz, stereo, fltp",
+                  sampleRate);
 
     *streams = array;
     return 0;

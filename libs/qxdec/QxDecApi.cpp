@@ -5,6 +5,7 @@
 #include "FrameDecoder.h"
 #include "RgbaConverter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>

@@ -51,10 +51,6 @@ void rotate(const uint8_t* source, int width, int height, int quarterTurns, uint
 
 } // namespace
 
-RgbaConverter::~RgbaConverter() {
-    sws_freeContext(m_scaler);
-}
-
 int RgbaConverter::clockwiseRotation(const AVStream& stream) {
     size_t size = 0;
     const uint8_t* matrix = av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
@@ -94,16 +90,18 @@ bool RgbaConverter::convert(const AVFrame& frame, const PictureGeometry& geometr
                             uint8_t* destination) {
     if (geometry.width <= 0 || geometry.height <= 0 || !destination)
         return false;
-    m_scaler = sws_getCachedContext(
-        m_scaler, frame.width, frame.height, AVPixelFormat(frame.format), geometry.scaledWidth,
-        geometry.scaledHeight, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    // The cached call frees the old scaler whenever it does not return it.
+    m_scaler.reset(sws_getCachedContext(m_scaler.release(), frame.width, frame.height,
+                                        AVPixelFormat(frame.format), geometry.scaledWidth,
+                                        geometry.scaledHeight, AV_PIX_FMT_RGBA, SWS_BILINEAR,
+                                        nullptr, nullptr, nullptr));
     if (!m_scaler)
         return false;
     // Colours as the stream declares them (BT.709 for most HD video), full-range output.
     const int colorspace =
         frame.colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : int(frame.colorspace);
     const int fullRangeInput = frame.color_range == AVCOL_RANGE_JPEG ? 1 : 0;
-    sws_setColorspaceDetails(m_scaler, sws_getCoefficients(colorspace), fullRangeInput,
+    sws_setColorspaceDetails(m_scaler.get(), sws_getCoefficients(colorspace), fullRangeInput,
                              sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
 
     const bool turned = geometry.clockwiseQuarterTurns != 0;
@@ -114,7 +112,9 @@ bool RgbaConverter::convert(const AVFrame& frame, const PictureGeometry& geometr
     uint8_t* scaled = turned ? m_unrotated.data() : destination;
     uint8_t* planes[4] = {scaled, nullptr, nullptr, nullptr};
     int strides[4] = {geometry.scaledWidth * kBytesPerPixel, 0, 0, 0};
-    if (sws_scale(m_scaler, frame.data, frame.linesize, 0, frame.height, planes, strides) <= 0)
+    const int rows =
+        sws_scale(m_scaler.get(), frame.data, frame.linesize, 0, frame.height, planes, strides);
+    if (rows <= 0)
         return false;
     if (turned)
         rotate(scaled, geometry.scaledWidth, geometry.scaledHeight, geometry.clockwiseQuarterTurns,

@@ -1,17 +1,10 @@
 #pragma once
 // Turns decoded frames into packed 8-bit RGBA pictures as they are meant to be seen: the sample
 // aspect applied to the width, the stream's display rotation applied in quarter turns.
+#include "FfmpegHandles.h"
+
 #include <cstdint>
 #include <vector>
-
-extern "C" {
-#include <libavutil/frame.h>
-#include <libavutil/rational.h>
-}
-
-struct AVFormatContext;
-struct AVStream;
-struct SwsContext;
 
 namespace qxdec {
 
@@ -25,11 +18,6 @@ struct PictureGeometry {
 
 class RgbaConverter {
 public:
-    RgbaConverter() = default;
-    ~RgbaConverter();
-    RgbaConverter(const RgbaConverter&) = delete;
-    RgbaConverter& operator=(const RgbaConverter&) = delete;
-
     // Clockwise turn in degrees (0, 90, 180 or 270) that shows the stream's pictures upright.
     static int clockwiseRotation(const AVStream& stream);
 
@@ -44,7 +32,7 @@ public:
     bool convert(const AVFrame& frame, const PictureGeometry& geometry, uint8_t* destination);
 
 private:
-    SwsContext* m_scaler = nullptr;
+    ff::ScalerPtr m_scaler;
     std::vector<uint8_t> m_unrotated; // scaled picture awaiting its turn
 };
 

@@ -7,8 +7,4 @@ LibraryState& LibraryState::instance() {
     return state;
 }
 
-int LibraryState::reportProgress(int done, int total) const {
-    return progressCallback ? progressCallback(done, total) : -1;
-}
-
 } // namespace slideshow

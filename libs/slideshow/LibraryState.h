@@ -17,9 +17,6 @@ public:
     SSProgressCallback progressCallback = nullptr;
     uint64_t currentProjectId = 0;
     std::string currentProjectPath;
-
-    // Reports progress through the callback; -1 when none is set.
-    int reportProgress(int done, int total) const;
 };
 
 } // namespace slideshow

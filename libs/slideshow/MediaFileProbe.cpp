@@ -3,10 +3,6 @@
 #include "ClipPath.h"
 #include "FfmpegHandles.h"
 
-extern "C" {
-#include <libavutil/pixdesc.h>
-}
-
 namespace slideshow {
 namespace {
 

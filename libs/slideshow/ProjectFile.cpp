@@ -211,7 +211,7 @@ bool ProjectFile::storable(const Clip& clip) {
 }
 
 double ProjectFile::shortestFloat(float value) {
-    char text[32];
+    char text[32] = {};
     const auto written = std::to_chars(text, text + sizeof text, value);
     double result = 0.0;
     std::from_chars(text, written.ptr, result);

@@ -15,12 +15,13 @@ constexpr double kMinimumSeconds = 1e-3;
 // Files without an index (MPEG-TS, MPEG-PS) may seek past the asked point; the sources seek
 // this much earlier and the trims drop the frames before the point.
 constexpr double kSeekMarginSeconds = 2.0;
+const std::string kSampleRateText = std::to_string(ProjectRenderer::kSampleRate);
 const std::string kAudioFormat =
-    "aformat=sample_fmts=fltp:sample_rates=44100:channel_layouts=stereo";
+    "aformat=sample_fmts=fltp:sample_rates=" + kSampleRateText + ":channel_layouts=stereo";
 
 // Numbers in filter text: fixed notation, independent of the C locale.
 std::string num(double value) {
-    char text[64];
+    char text[64] = {};
     const auto written =
         std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
     return std::string(text, written.ptr);
@@ -77,7 +78,7 @@ std::string audioChain(const Clip& clip, const Cut& cut) {
     const double length = clip.lengthSeconds();
     std::string text = source("amovie", clip, from) + ",atrim=start=" + num(from) +
                        ":end=" + num(to) + ",asetpts=PTS+(" + num(cut.cutStart - from) +
-                       ")/TB,aresample=" + std::to_string(ProjectRenderer::kSampleRate) +
+                       ")/TB,aresample=" + kSampleRateText +
                        ":async=1:min_hard_comp=0.01:first_pts=" +
                        std::to_string(std::llround(cut.cutStart * ProjectRenderer::kSampleRate)) +
                        "," + kAudioFormat;
@@ -95,7 +96,8 @@ std::string audioChain(const Clip& clip, const Cut& cut) {
 }
 
 std::string silence(double seconds) {
-    return "anullsrc=r=44100:cl=stereo,atrim=end=" + num(seconds) + "," + kAudioFormat;
+    return "anullsrc=r=" + kSampleRateText + ":cl=stereo,atrim=end=" + num(seconds) + "," +
+           kAudioFormat;
 }
 
 bool refuse(std::string* error, const std::string& why) {

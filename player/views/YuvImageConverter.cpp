@@ -1,16 +1,5 @@
 #include "YuvImageConverter.h"
 
-extern "C" {
-#include <libswscale/swscale.h>
-}
-
-void YuvImageConverter::ScalerDeleter::operator()(SwsContext* context) const {
-    sws_freeContext(context);
-}
-
-YuvImageConverter::YuvImageConverter() = default;
-YuvImageConverter::~YuvImageConverter() = default;
-
 QImage YuvImageConverter::convert(const VideoPicture& picture) {
     if (picture.empty()) {
         return {};

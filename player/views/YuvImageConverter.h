@@ -1,18 +1,14 @@
 #pragma once
 // Turns a planar YUV 4:2:0 picture into an RGB image with swscale (ITU-R BT.601, limited
 // range, as the GL shader does). Keeps its scaler between calls of the same size.
+#include "FfmpegHandles.h"
 #include "VideoFrameSlot.h"
 
 #include <QImage>
 
-#include <memory>
-
-struct SwsContext;
-
 class YuvImageConverter {
 public:
-    YuvImageConverter();
-    ~YuvImageConverter();
+    YuvImageConverter() = default;
     YuvImageConverter(const YuvImageConverter&) = delete;
     YuvImageConverter& operator=(const YuvImageConverter&) = delete;
 
@@ -20,8 +16,5 @@ public:
     QImage convert(const VideoPicture& picture);
 
 private:
-    struct ScalerDeleter {
-        void operator()(SwsContext* context) const;
-    };
-    std::unique_ptr<SwsContext, ScalerDeleter> m_scaler;
+    ff::ScalerPtr m_scaler;
 };

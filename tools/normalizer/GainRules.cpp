@@ -1,10 +1,10 @@
 #include "GainRules.h"
 
 #include "GainOutputReader.h"
+#include "IniNumber.h"
 
 #include <QFileInfo>
 
-#include <charconv>
 #include <cmath>
 
 namespace normalizer {
@@ -50,10 +50,7 @@ QString programRelativePath(GainProgram program) {
 }
 
 QString gainArgument(double targetVolume) {
-    char text[64] = {};
-    const auto written = std::to_chars(
-        text, text + sizeof text - 1, targetVolume - kReferenceVolume, std::chars_format::fixed, 6);
-    return QString::fromLatin1(text, written.ptr - text);
+    return QString::fromStdString(ini::formatFixed(targetVolume - kReferenceVolume, 6));
 }
 
 QStringList analysisArguments(GainProgram program, double targetVolume, const QString& path) {

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ bool fakeProject(const std::string& path, double start, double duration, fflib::
         out.error = "The project is damaged.";
         return false;
     }
-    char window[64];
+    char window[64] = {};
     std::snprintf(window, sizeof window, "from=%.3f:for=%.3f", start, duration);
     out.inputArgs = {"-f", "lavfi", "-i", std::string("project=") + window};
     return true;
@@ -147,6 +148,11 @@ const TranslationCase kTranslations[] = {
      {"ffmain", "-i", "/in/a.mp4", "-i", "/p/show.ktpj", "/out/a.mp4"},
      "-i file:/in/a.mp4 -f lavfi -i project=from=0.000:for=-1.000 file:/out/a.mp4"},
 };
+
+// The case's name, so test names do not carry the bytes of the case.
+void PrintTo(const TranslationCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TranslationTable : public testing::TestWithParam<TranslationCase> {};
 
