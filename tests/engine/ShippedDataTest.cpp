@@ -57,6 +57,11 @@ std::set<std::string> installedEncoders() {
 }
 
 // Section headers as written in the file, so a cap in the reader cannot hide extra ones.
+// Whether the shipped images hold `name` (the windows look images up by file name).
+bool imageShipped(const std::string& name) {
+    return !name.empty() && fs::is_regular_file(resourcesDir() + "/images/" + name);
+}
+
 int sectionsInFile(const std::string& path) {
     std::ifstream in(path);
     int sections = 0;
@@ -84,7 +89,8 @@ protected:
             // The picker asks for "name", the pop-up for "Name".
             EXPECT_FALSE(text(path, section, "name").empty()) << groupFile << " " << section;
             EXPECT_EQ(text(path, section, "name"), text(path, section, "Name"));
-            EXPECT_FALSE(text(path, section, "Image").empty()) << groupFile << " " << section;
+            EXPECT_TRUE(imageShipped(text(path, section, "Image")))
+                << groupFile << " " << section << " names a missing image";
             const std::string command = text(path, section, "Command");
             EXPECT_TRUE(fs::is_regular_file(profileDir + "/" + command))
                 << groupFile << " " << section << " names a missing profile: " << command;
@@ -107,7 +113,7 @@ TEST_F(ShippedDataTest, WizardGroupsAndButtonsNameExistingProfiles) {
     for (int i = 1; i <= 7; ++i) {
         const std::string n = std::to_string(i);
         EXPECT_FALSE(text(wizard, "Groups", ("Group" + n).c_str()).empty()) << "group " << i;
-        EXPECT_FALSE(text(wizard, "Groups", ("Image" + n).c_str()).empty()) << "group " << i;
+        EXPECT_TRUE(imageShipped(text(wizard, "Groups", ("Image" + n).c_str()))) << "group " << i;
         for (const std::string& command : buttonCommands("wizard" + n + ".ini"))
             reachable.insert(command);
     }
