@@ -11,8 +11,8 @@ endfunction()
 
 function(qk_add_modules)
   if(NOT QK_MODULES STREQUAL "")
-    # Header-only helpers every module may use.
-    list(APPEND QK_MODULES libs/filtertext libs/ffhandles)
+    # Small helpers every module may use.
+    list(APPEND QK_MODULES libs/filtertext libs/ffhandles libs/numbertext)
     # The conversion library renders project inputs through the project library.
     if("libs/fflib" IN_LIST QK_MODULES)
       list(APPEND QK_MODULES libs/slideshow)

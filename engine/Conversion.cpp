@@ -4,7 +4,7 @@
 #include "EffectChain.h"
 #include "EncodingTask.h"
 #include "FilterProfile.h"
-#include "IniNumber.h"
+#include "NumberText.h"
 #include "Paths.h"
 #include "SubtitleCharset.h"
 
@@ -18,10 +18,10 @@ namespace {
 using Argv = Conversion::Argv;
 
 std::string fixed(double value, int decimals) {
-    return ini::formatFixed(value, decimals);
+    return numbertext::formatFixed(value, decimals);
 }
 std::string integer(int64_t value) {
-    return ini::formatInt(value);
+    return numbertext::formatInt(value);
 }
 std::string utf8(const QString& text) {
     return text.toStdString();

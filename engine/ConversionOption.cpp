@@ -1,7 +1,7 @@
 #include "ConversionOption.h"
 
 #include "IniFile.h"
-#include "IniNumber.h"
+#include "NumberText.h"
 
 #include <QString>
 
@@ -157,17 +157,17 @@ std::string fieldText(const KeyedField& field, const unsigned char* record) {
         return std::string(text, strnlen(text, field.size));
     }
     case FieldKind::Flag:
-        return ini::formatInt(*source);
+        return numbertext::formatInt(*source);
     case FieldKind::Integer:
     case FieldKind::KbpsNumber: {
         int32_t value = 0;
         std::memcpy(&value, source, sizeof value);
-        return ini::formatInt(value);
+        return numbertext::formatInt(value);
     }
     case FieldKind::Real: {
         float value = 0.0f;
         std::memcpy(&value, source, sizeof value);
-        return ini::formatFixed(value, 6);
+        return numbertext::formatFixed(value, 6);
     }
     }
     return {};
@@ -245,8 +245,8 @@ int32_t buttonNumber(const std::string& section) {
         return 0;
     }
     const std::string digits = section.substr(kPrefix.size());
-    const auto number = ini::parseInt32(digits);
-    return number && ini::formatInt(*number) == digits ? *number : 0;
+    const auto number = numbertext::parseInt32(digits);
+    return number && numbertext::formatInt(*number) == digits ? *number : 0;
 }
 
 } // namespace

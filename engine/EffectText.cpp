@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "FilterText.h"
-#include "IniNumber.h"
+#include "NumberText.h"
 
 namespace effecttext {
 
@@ -13,7 +13,7 @@ namespace {
 
 // "%f": six decimals, a point as the decimal separator whatever the process locale.
 std::string formatReal(double value) {
-    return ini::formatFixed(value, 6);
+    return numbertext::formatFixed(value, 6);
 }
 
 std::string keyValueText(const FilterParameter& parameter) {

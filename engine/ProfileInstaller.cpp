@@ -2,9 +2,9 @@
 
 #include "DialogService.h"
 #include "IniFile.h"
-#include "IniNumber.h"
 #include "Localization.h"
 #include "Log.h"
+#include "NumberText.h"
 #include "Paths.h"
 #include "SettingsPlist.h"
 
@@ -153,9 +153,10 @@ ProfileInstaller::Favourites ProfileInstaller::addFavouritesGroup(const QString&
         return Favourites::AlreadyThere;
     int32_t groupCount = 0;
     wizard->readInt("Groups", "GroupNum", &groupCount);
-    const bool written = wizard->setValue("Groups", "GroupNum", ini::formatInt(groupCount + 1)) &&
-                         wizard->setValue("Groups", "Group0", "Favorite") &&
-                         wizard->setValue("Groups", "Image0", "Favorite_16.png") && wizard->save();
+    const bool written =
+        wizard->setValue("Groups", "GroupNum", numbertext::formatInt(groupCount + 1)) &&
+        wizard->setValue("Groups", "Group0", "Favorite") &&
+        wizard->setValue("Groups", "Image0", "Favorite_16.png") && wizard->save();
     return written ? Favourites::Added : Favourites::NotWritten;
 }
 

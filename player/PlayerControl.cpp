@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,25 @@ void stopLocked() {
     destroyVideoState(gCurrentVideoState);
     gCurrentVideoState = nullptr;
 }
+
+// The running playback as one control call sees it: SDL is started and gPlayerMutex is held for
+// the object's lifetime. state() is null without a playback (or when SDL could not start);
+// input() is null until the read thread has opened the input.
+class CurrentPlayback {
+public:
+    CurrentPlayback() {
+        if (!ensureSdlStarted())
+            return;
+        m_lock.emplace(gPlayerMutex);
+        m_state = gCurrentVideoState;
+    }
+    VideoState* state() const { return m_state; }
+    AVFormatContext* input() const { return m_state ? m_state->input.load() : nullptr; }
+
+private:
+    std::optional<SdlLock> m_lock;
+    VideoState* m_state = nullptr;
+};
 
 // `openPlayback`
 int openPlayback(const std::vector<std::string>& args) {
@@ -101,10 +121,8 @@ int FFplay_stop(void) {
 }
 
 int FFplay_togglePause(void) {
-    if (!ensureSdlStarted())
-        return -1;
-    SdlLock lock(gPlayerMutex);
-    VideoState* vs = gCurrentVideoState;
+    const CurrentPlayback current;
+    VideoState* vs = current.state();
     if (!vs)
         return -1;
     togglePausedState(*vs);
@@ -113,10 +131,8 @@ int FFplay_togglePause(void) {
 }
 
 void FFplay_stepFrame(void) {
-    if (!ensureSdlStarted())
-        return;
-    SdlLock lock(gPlayerMutex);
-    VideoState* vs = gCurrentVideoState;
+    const CurrentPlayback current;
+    VideoState* vs = current.state();
     if (!vs)
         return;
     if (vs->paused.load())
@@ -125,11 +141,9 @@ void FFplay_stepFrame(void) {
 }
 
 int FFplay_seekTo(double seconds) {
-    if (!ensureSdlStarted())
-        return -1;
-    SdlLock lock(gPlayerMutex);
-    VideoState* vs = gCurrentVideoState;
-    const AVFormatContext* input = vs ? vs->input.load() : nullptr;
+    const CurrentPlayback current;
+    VideoState* vs = current.state();
+    const AVFormatContext* input = current.input();
     if (!input || std::isnan(seconds))
         return -1;
     // Seconds count from the start of the input; the input's own time begins at its start.
@@ -145,11 +159,9 @@ int FFplay_seekTo(double seconds) {
 }
 
 void FFplay_seekBy(double seconds) {
-    if (!ensureSdlStarted())
-        return;
-    SdlLock lock(gPlayerMutex);
-    VideoState* vs = gCurrentVideoState;
-    AVFormatContext* input = vs ? vs->input.load() : nullptr;
+    const CurrentPlayback current;
+    VideoState* vs = current.state();
+    AVFormatContext* input = current.input();
     if (!input || std::isnan(seconds))
         return;
     if (vs->opts.bytes) {
@@ -173,11 +185,9 @@ void FFplay_seekBy(double seconds) {
 }
 
 double FFplay_getPosition(void) {
-    if (!ensureSdlStarted())
-        return -1;
-    SdlLock lock(gPlayerMutex);
-    VideoState* vs = gCurrentVideoState;
-    const AVFormatContext* input = vs ? vs->input.load() : nullptr;
+    const CurrentPlayback current;
+    VideoState* vs = current.state();
+    const AVFormatContext* input = current.input();
     if (!input)
         return -1;
     const double position = masterClockTime(*vs) - double(inputStartTime(input)) / 1000000.0;
@@ -187,11 +197,8 @@ double FFplay_getPosition(void) {
 }
 
 double FFplay_getDuration(void) {
-    if (!ensureSdlStarted())
-        return -1;
-    SdlLock lock(gPlayerMutex);
-    VideoState* vs = gCurrentVideoState;
-    const AVFormatContext* input = vs ? vs->input.load() : nullptr;
+    const CurrentPlayback current;
+    const AVFormatContext* input = current.input();
     if (!input)
         return -1;
     // An input without a known duration (a live stream) reads 0.
@@ -199,10 +206,8 @@ double FFplay_getDuration(void) {
 }
 
 int FFplay_getState(void) {
-    if (!ensureSdlStarted())
-        return kPlayerStateNone;
-    SdlLock lock(gPlayerMutex);
-    VideoState* vs = gCurrentVideoState;
+    const CurrentPlayback current;
+    VideoState* vs = current.state();
     if (!vs)
         return kPlayerStateNone;
     if (vs->paused.load())
@@ -215,20 +220,16 @@ int FFplay_getState(void) {
 }
 
 int FFplay_getVolume(void) {
-    if (!ensureSdlStarted())
-        return -1;
-    SdlLock lock(gPlayerMutex);
-    VideoState* vs = gCurrentVideoState;
+    const CurrentPlayback current;
+    VideoState* vs = current.state();
     if (!vs)
         return -1;
     return vs->audioVolume.load() * 100 / kMaxVolume;
 }
 
 int FFplay_setVolume(int percent) {
-    if (!ensureSdlStarted())
-        return -1;
-    SdlLock lock(gPlayerMutex);
-    VideoState* vs = gCurrentVideoState;
+    const CurrentPlayback current;
+    VideoState* vs = current.state();
     if (!vs)
         return -1;
     const int volume = std::clamp(percent * kMaxVolume / 100, 0, kMaxVolume);

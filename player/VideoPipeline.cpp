@@ -1,7 +1,7 @@
 #include "VideoPipeline.h"
 
 #include "FilterGraphLink.h"
-#include "IniNumber.h"
+#include "NumberText.h"
 #include "PlayerGlobals.h"
 #include "StreamDecoder.h"
 #include "cmdutils.h"
@@ -85,7 +85,7 @@ int buildVideoFilterGraph(VideoState& vs, AVFilterGraph* graph, const char* filt
         } else if (std::fabs(theta - 270) < 1.0) {
             ret = insertFilter(graph, &last, "transpose", "ffplay_transpose", "cclock");
         } else if (std::fabs(theta) > 1.0) {
-            const std::string angle = ini::formatFixed(theta, 6) + "*PI/180";
+            const std::string angle = numbertext::formatFixed(theta, 6) + "*PI/180";
             ret = insertFilter(graph, &last, "rotate", "ffplay_rotate", angle.c_str());
         }
         if (ret < 0)

@@ -71,16 +71,35 @@ double timeAll(const std::vector<std::string>& files, const FileWork& work, int&
     return secondsSince(start);
 }
 
-RoundTotals timeRounds(const std::vector<std::string>& files, int rounds, const FileWork& ours,
-                       const FileWork& theirs) {
+int comparePerFile(int argc, char** argv, const std::string& label, const NamedWork& ours,
+                   const NamedWork& theirs) {
+    FolderArguments arguments;
+    if (!parseFolderArguments(argc, argv, arguments))
+        return 2;
+    const std::vector<std::string>& files = arguments.files;
     int warmFailures = 0;
-    timeAll(files, ours, warmFailures);
-    RoundTotals totals;
-    for (int round = 0; round < rounds; ++round) {
-        totals.oursSeconds += timeAll(files, ours, totals.oursFailures);
-        totals.theirsSeconds += timeAll(files, theirs, totals.theirsFailures);
+    timeAll(files, ours.work, warmFailures);
+    double oursSeconds = 0.0;
+    double theirsSeconds = 0.0;
+    int oursFailures = 0;
+    int theirsFailures = 0;
+    for (int round = 0; round < arguments.rounds; ++round) {
+        oursSeconds += timeAll(files, ours.work, oursFailures);
+        theirsSeconds += timeAll(files, theirs.work, theirsFailures);
     }
-    return totals;
+    const double runs = double(files.size()) * arguments.rounds;
+    const int width = int(std::max(ours.name.size(), theirs.name.size())) + 2;
+    std::printf("files: %zu, rounds: %d\n", files.size(), arguments.rounds);
+    std::printf("%-*s%.3f ms per file (%d failed)\n", width, (ours.name + ":").c_str(),
+                oursSeconds * 1000 / runs, oursFailures);
+    std::printf("%-*s%.3f ms per file (%d failed)\n", width, (theirs.name + ":").c_str(),
+                theirsSeconds * 1000 / runs, theirsFailures);
+    if (oursFailures > 0 || theirsFailures > 0) {
+        std::printf("%s: failed on some files\n", label.c_str());
+        return 1;
+    }
+    printRatio(label, theirsSeconds / oursSeconds, 1, "x faster than " + theirs.name);
+    return 0;
 }
 
 bool runChild(const std::vector<std::string>& arguments) {

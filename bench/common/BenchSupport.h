@@ -33,17 +33,19 @@ using FileWork = std::function<bool(const std::string& path)>;
 // Wall seconds to run `work` on every file; counts the files it fails on into `failures`.
 double timeAll(const std::vector<std::string>& files, const FileWork& work, int& failures);
 
-struct RoundTotals {
-    double oursSeconds = 0.0;
-    double theirsSeconds = 0.0;
-    int oursFailures = 0;
-    int theirsFailures = 0;
+// One piece of per-file work, named for the report.
+struct NamedWork {
+    std::string name;
+    FileWork work;
 };
 
-// One untimed pass of `ours` (page cache and first-use costs), then `rounds` rounds of `ours`
-// followed by `theirs` over all files, so a busy moment on the machine hits both alike.
-RoundTotals timeRounds(const std::vector<std::string>& files, int rounds, const FileWork& ours,
-                       const FileWork& theirs);
+// The whole of a per-file benchmark "NAME FOLDER [ROUNDS]": one untimed pass of `ours` (page
+// cache and first-use costs), then rounds of `ours` followed by `theirs` over all files, so a
+// busy moment on the machine hits both alike. Prints the time per file of each, and as the last
+// line "<label>: <theirs / ours>x faster than <theirs.name>". Returns the exit status: 2 for bad
+// arguments, 1 when either failed on a file (no ratio is printed then), else 0.
+int comparePerFile(int argc, char** argv, const std::string& label, const NamedWork& ours,
+                   const NamedWork& theirs);
 
 // Runs arguments[0] (a path) with the other arguments, stdin, stdout and stderr on /dev/null,
 // and waits for it. True when it ran and exited with status 0.

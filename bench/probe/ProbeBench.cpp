@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -32,24 +31,6 @@ bool probeWithFfprobe(const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    bench::FolderArguments arguments;
-    if (!bench::parseFolderArguments(argc, argv, arguments))
-        return 2;
-    const std::vector<std::string>& files = arguments.files;
-    const int rounds = arguments.rounds;
-    const bench::RoundTotals totals =
-        bench::timeRounds(files, rounds, probeInProcess, probeWithFfprobe);
-    const double probes = double(files.size()) * rounds;
-    std::printf("files: %zu, rounds: %d\n", files.size(), rounds);
-    std::printf("FFMpeg_AVInfo: %.3f ms per file (%d failed)\n", totals.oursSeconds * 1000 / probes,
-                totals.oursFailures);
-    std::printf("ffprobe:       %.3f ms per file (%d failed)\n",
-                totals.theirsSeconds * 1000 / probes, totals.theirsFailures);
-    if (totals.oursFailures > 0 || totals.theirsFailures > 0) {
-        std::printf("probe: failed on some files\n");
-        return 1;
-    }
-    bench::printRatio("probe", totals.theirsSeconds / totals.oursSeconds, 1,
-                      "x faster than ffprobe");
-    return 0;
+    return bench::comparePerFile(argc, argv, "probe", {"FFMpeg_AVInfo", probeInProcess},
+                                 {"ffprobe", probeWithFfprobe});
 }

@@ -5,10 +5,8 @@
 #include "BenchSupport.h"
 #include "qxdec.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -40,24 +38,6 @@ bool thumbnailWithTool(const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    bench::FolderArguments arguments;
-    if (!bench::parseFolderArguments(argc, argv, arguments))
-        return 2;
-    const std::vector<std::string>& files = arguments.files;
-    const int rounds = arguments.rounds;
-    const bench::RoundTotals totals =
-        bench::timeRounds(files, rounds, thumbnailInProcess, thumbnailWithTool);
-    const double thumbnails = double(files.size()) * rounds;
-    std::printf("files: %zu, rounds: %d\n", files.size(), rounds);
-    std::printf("qxdec:              %.3f ms per thumbnail (%d failed)\n",
-                totals.oursSeconds * 1000 / thumbnails, totals.oursFailures);
-    std::printf("ffmpegthumbnailer:  %.3f ms per thumbnail (%d failed)\n",
-                totals.theirsSeconds * 1000 / thumbnails, totals.theirsFailures);
-    if (totals.oursFailures > 0 || totals.theirsFailures > 0) {
-        std::printf("thumb: failed on some files\n");
-        return 1;
-    }
-    bench::printRatio("thumb", totals.theirsSeconds / totals.oursSeconds, 1,
-                      "x faster than ffmpegthumbnailer");
-    return 0;
+    return bench::comparePerFile(argc, argv, "thumb", {"qxdec", thumbnailInProcess},
+                                 {"ffmpegthumbnailer", thumbnailWithTool});
 }

@@ -157,11 +157,9 @@ bool drainDecoder(AVCodecContext* codec, AVFrame* frame, StreamMeter& meter) {
 } // namespace
 
 LoudnessMeasurement measureLoudness(const std::string& path) {
-    AVFormatContext* rawInput = nullptr;
-    // "file:" keeps a name that looks like a protocol ("a:b.wav") from being taken as one.
-    if (avformat_open_input(&rawInput, ("file:" + path).c_str(), nullptr, nullptr) < 0)
+    InputPtr input = ff::openLocalInput(path);
+    if (!input)
         return failure("cannot open the file");
-    InputPtr input(rawInput);
     if (avformat_find_stream_info(input.get(), nullptr) < 0)
         return failure("cannot read the file's streams");
 

@@ -1,7 +1,10 @@
 #pragma once
-// Owning pointers for FFmpeg objects: each frees its object with the library's own call.
-// Header-only; a module links the FFmpeg libraries whose objects it uses.
+// Owning pointers for FFmpeg objects (each frees its object with the library's own call), and
+// the one way to open a local media file. Header-only; a module links the FFmpeg libraries
+// whose objects it uses.
+#include <cstdint>
 #include <memory>
+#include <string>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -53,5 +56,27 @@ using FilterInOutPtr = std::unique_ptr<AVFilterInOut, FilterInOutFreer>;
 using ResamplerPtr = std::unique_ptr<SwrContext, ResamplerFreer>;
 using ScalerPtr = std::unique_ptr<SwsContext, ScalerFreer>;
 using DictionaryPtr = std::unique_ptr<AVDictionary, DictionaryFreer>;
+
+// Opens a local file only: "file:" keeps a path from being read as another protocol's URL, and
+// the whitelist keeps playlists and references inside the file from reaching anything further.
+// Limits of 0 keep FFmpeg's own for how much is read to find the streams. Null on failure.
+inline FormatContextPtr openLocalInput(const std::string& path, int64_t probeSizeBytes = 0,
+                                       int64_t analyzeDurationMicroseconds = 0) {
+    AVFormatContext* context = avformat_alloc_context();
+    if (!context)
+        return nullptr;
+    if (probeSizeBytes > 0)
+        context->probesize = probeSizeBytes;
+    if (analyzeDurationMicroseconds > 0)
+        context->max_analyze_duration = analyzeDurationMicroseconds;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const std::string url = "file:" + path;
+    const int result = avformat_open_input(&context, url.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (result < 0)
+        return nullptr; // avformat_open_input frees the context on failure
+    return FormatContextPtr(context);
+}
 
 } // namespace ff

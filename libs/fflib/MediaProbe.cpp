@@ -40,24 +40,6 @@ void clearResult(MediaInfo& info) {
     info.video_stream_index = -1;
 }
 
-// Opens a local file only: "file:" keeps a path from being read as another protocol's URL,
-// and the whitelist keeps playlists and references inside the file from reaching further.
-FormatContextPtr openLocalFile(const std::string& path) {
-    AVFormatContext* context = avformat_alloc_context();
-    if (!context)
-        return nullptr;
-    context->probesize = kProbeSizeBytes;
-    context->max_analyze_duration = kAnalyzeDurationMicroseconds;
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    const std::string url = "file:" + path;
-    const int result = avformat_open_input(&context, url.c_str(), nullptr, &options);
-    av_dict_free(&options);
-    if (result < 0)
-        return nullptr; // avformat_open_input frees the context on failure
-    return FormatContextPtr(context);
-}
-
 // Text rendered as pictures (ANSI art and its kin): any long text file opens this way, and it
 // is not a video a user means to convert.
 bool isTextArt(AVCodecID codec) {
@@ -150,7 +132,8 @@ int probeMediaFile(const std::string& path, MediaInfo& info, StreamInfo** stream
     struct stat status = {};
     if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0)
         return -1;
-    FormatContextPtr format = openLocalFile(path);
+    FormatContextPtr format =
+        ff::openLocalInput(path, kProbeSizeBytes, kAnalyzeDurationMicroseconds);
     if (!format || avformat_find_stream_info(format.get(), nullptr) < 0 ||
         !hasAudioOrVideo(format.get()) || indexReachesPastEnd(format.get(), status.st_size))
         return -1;

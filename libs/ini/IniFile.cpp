@@ -1,8 +1,8 @@
 #include "IniFile.h"
 
 #include "AtomicFile.h"
-#include "IniNumber.h"
 #include "IniTextEditor.h"
+#include "NumberText.h"
 
 #include <cstring>
 
@@ -28,7 +28,7 @@ ReadResult IniFile::readInt(std::string_view section, std::string_view key, int3
     if (!text) {
         return kReadAbsent;
     }
-    const auto number = parseInt32(*text);
+    const auto number = numbertext::parseInt32(*text);
     if (!number) {
         return kReadUnusable;
     }
@@ -41,7 +41,7 @@ ReadResult IniFile::readDouble(std::string_view section, std::string_view key, d
     if (!text) {
         return kReadAbsent;
     }
-    const auto number = parseDouble(*text);
+    const auto number = numbertext::parseDouble(*text);
     if (!number) {
         return kReadUnusable;
     }

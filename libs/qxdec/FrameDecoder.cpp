@@ -61,19 +61,10 @@ int chooseVideoStream(const AVFormatContext* format, int requested) {
 
 int FrameDecoder::open(const std::string& path, int videoStream) {
     *this = FrameDecoder();
-    AVFormatContext* context = avformat_alloc_context();
-    if (!context)
-        return kKNYErrorMemory;
-    // "file:" keeps a path from being read as another protocol's URL; the whitelist keeps
-    // references inside the file from reaching anything but local files.
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    const std::string url = "file:" + path;
-    const int opened = avformat_open_input(&context, url.c_str(), nullptr, &options);
-    av_dict_free(&options);
-    if (opened < 0)
-        return kKNYErrorOpen; // avformat_open_input frees the context on failure
-    m_format.reset(context);
+    m_format = ff::openLocalInput(path);
+    if (!m_format)
+        return kKNYErrorOpen;
+    AVFormatContext* context = m_format.get();
     if (needsStreamAnalysis(context) && avformat_find_stream_info(context, nullptr) < 0)
         return kKNYErrorOpen;
     m_streamIndex = chooseVideoStream(context, videoStream);

@@ -9,11 +9,8 @@ namespace {
 using InputPtr = ff::FormatContextPtr;
 
 InputPtr openInput(const std::string& path) {
-    AVFormatContext* context = nullptr;
-    if (avformat_open_input(&context, path.c_str(), nullptr, nullptr) < 0)
-        return nullptr;
-    InputPtr input(context);
-    if (avformat_find_stream_info(input.get(), nullptr) < 0)
+    InputPtr input = ff::openLocalInput(path);
+    if (!input || avformat_find_stream_info(input.get(), nullptr) < 0)
         return nullptr;
     return input;
 }

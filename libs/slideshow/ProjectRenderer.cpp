@@ -2,10 +2,10 @@
 
 #include "ClipPath.h"
 #include "FilterText.h"
+#include "NumberText.h"
 #include "ProjectFile.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace slideshow {
@@ -19,12 +19,9 @@ const std::string kSampleRateText = std::to_string(ProjectRenderer::kSampleRate)
 const std::string kAudioFormat =
     "aformat=sample_fmts=fltp:sample_rates=" + kSampleRateText + ":channel_layouts=stereo";
 
-// Numbers in filter text: fixed notation, independent of the C locale.
+// Numbers in filter text: six decimals, independent of the process locale.
 std::string num(double value) {
-    char text[64] = {};
-    const auto written =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
-    return std::string(text, written.ptr);
+    return numbertext::formatFixed(value, 6);
 }
 
 // A piece of a clip: [cutStart, cutEnd) of the clip's own span.

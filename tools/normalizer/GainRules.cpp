@@ -1,7 +1,7 @@
 #include "GainRules.h"
 
 #include "GainOutputReader.h"
-#include "IniNumber.h"
+#include "NumberText.h"
 
 #include <QFileInfo>
 
@@ -50,7 +50,7 @@ QString programRelativePath(GainProgram program) {
 }
 
 QString gainArgument(double targetVolume) {
-    return QString::fromStdString(ini::formatFixed(targetVolume - kReferenceVolume, 6));
+    return QString::fromStdString(numbertext::formatFixed(targetVolume - kReferenceVolume, 6));
 }
 
 QStringList analysisArguments(GainProgram program, double targetVolume, const QString& path) {

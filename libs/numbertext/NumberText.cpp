@@ -1,9 +1,9 @@
-#include "IniNumber.h"
+#include "NumberText.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace ini {
+namespace numbertext {
 namespace {
 
 std::string_view withoutPlus(std::string_view text) {
@@ -54,4 +54,4 @@ std::string formatFixed(double value, int decimals) {
     return error == std::errc() ? std::string(buffer, end) : std::string();
 }
 
-} // namespace ini
+} // namespace numbertext

@@ -1,11 +1,12 @@
 #pragma once
-// Numbers in INI values, always in the C locale whatever the process locale is.
+// Numbers as text in the C locale, whatever the process locale is: INI values, argument
+// vectors and filter text all read and write numbers this way.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace ini {
+namespace numbertext {
 
 // The decimal integer at the start of `text` ("42", "-7", "+3", "12 kbps" -> 12); nullopt when
 // the text does not start with one or it does not fit 32 bits.
@@ -19,4 +20,4 @@ std::optional<double> parseDouble(std::string_view text);
 std::string formatInt(int64_t value);
 std::string formatFixed(double value, int decimals);
 
-} // namespace ini
+} // namespace numbertext
