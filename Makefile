@@ -5,7 +5,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench sanitize clean
+.PHONY: all deps configure build run test bench sanitize screenshots clean
 
 all: build
 
@@ -30,6 +30,13 @@ bench: build
 
 sanitize:
 	@$(MAKE) test BUILD_DIR=build-asan CMAKE_FLAGS=-DQK_SANITIZE=ON BUILD_TYPE=Debug
+
+# Each window test named Screenshot.* draws its window with fixture data into build/screenshots.
+screenshots: build
+	@mkdir -p $(BUILD_DIR)/screenshots
+	@cd $(BUILD_DIR) && QK_SCREENSHOT_DIR=$(CURDIR)/$(BUILD_DIR)/screenshots \
+		xvfb-run -a -s "-screen 0 1920x1080x24" ctest -R '^Screenshot\.' --output-on-failure -j $(JOBS)
+	@ls $(BUILD_DIR)/screenshots
 
 clean:
 	@rm -rf $(BUILD_DIR)
