@@ -109,7 +109,12 @@ ConvertJob::Result ConvertJob::run(const std::string& program,
             callerAskedStop = m_callback(0, 0, 0, "", m_callerObj, m_secondsDone) != 0;
             process.sendSignal(SIGCONT);
         }
-        if (!stopping && (callerAskedStop || stopRequestedSince(m_stopGeneration))) {
+        if (m_loopObserver)
+            m_loopObserver({process.pid(), progress.ended(), !progressOpen && !errorsOpen});
+        // A stop asked for after ffmpeg's last progress block comes too late to matter: the
+        // outputs are complete and the program is only exiting.
+        const bool stopAsked = callerAskedStop || stopRequestedSince(m_stopGeneration);
+        if (!stopping && stopAsked && !progress.ended()) {
             stopping = true;
             process.sendSignal(SIGINT); // ffmpeg finishes the file (an MP4 gets its index)
             killTime = Clock::now() + kStopGracePeriod;
@@ -119,11 +124,13 @@ ConvertJob::Result ConvertJob::run(const std::string& program,
             killed = true;
         }
     }
+    // The outcome is ffmpeg's exit status: a run that ended with 0 wrote complete outputs, even
+    // when a stop was asked for meanwhile.
     const int status = process.wait();
-    if (stopping)
-        return Stopped;
     if (status != FfmpegProcess::kUnknownStatus && WIFEXITED(status) && WEXITSTATUS(status) == 0)
         return Finished;
+    if (stopping)
+        return Stopped;
     const std::string message = errors.message();
     reportError(message.empty() ? exitText(status) : message);
     return Failed;

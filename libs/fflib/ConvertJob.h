@@ -6,7 +6,9 @@
 #include "fflib.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace fflib {
@@ -25,12 +27,24 @@ public:
     // Calls back once with the error flag; later calls do nothing.
     void reportError(const std::string& message);
 
+    // Where the loop stands after reading the child's streams, just before it looks for a stop
+    // request. Tests use it to raise a stop at an exact moment of the job.
+    struct LoopMoment {
+        pid_t child = -1;
+        bool progressEnded = false; // ffmpeg sent its last progress block
+        bool streamsClosed = false; // both streams reached their end
+    };
+    void setLoopObserver(std::function<void(const LoopMoment&)> observer) {
+        m_loopObserver = std::move(observer);
+    }
+
 private:
     ConvertProgressCallback m_callback = nullptr;
     void* m_callerObj = nullptr;
     std::uint64_t m_stopGeneration = 0;
     double m_secondsDone = 0.0;
     bool m_errorReported = false;
+    std::function<void(const LoopMoment&)> m_loopObserver;
 };
 
 // The program that runs jobs: $QK_FFMPEG when set, else the one found at build time.

@@ -26,6 +26,8 @@ public:
     int progressFd() const { return m_progress.get(); }
     int errorFd() const { return m_errors.get(); }
 
+    pid_t pid() const { return m_pid; } // -1 once reaped
+
     void sendSignal(int signalNumber) const;
     // Waits for the child to end and returns its wait status, or kUnknownStatus when the system
     // did not tell (SIGCHLD ignored by the application).

@@ -40,6 +40,8 @@ void ProgressParser::readLine(std::string_view line, int& blocks) {
             m_secondsDone = std::max(m_secondsDone, double(microseconds) / 1e6);
     } else if (key == "progress") {
         ++blocks; // "progress=continue" or, for the last block, "progress=end"
+        if (value == "end")
+            m_ended = true;
     }
 }
 

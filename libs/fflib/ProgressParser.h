@@ -14,11 +14,15 @@ public:
     // Output time reached, in seconds; never decreases.
     double secondsDone() const { return m_secondsDone; }
 
+    // True once the last block ("progress=end") arrived: ffmpeg has finished writing its outputs.
+    bool ended() const { return m_ended; }
+
 private:
     void readLine(std::string_view line, int& blocks);
 
     std::string m_partialLine;
     double m_secondsDone = 0.0;
+    bool m_ended = false;
 };
 
 } // namespace fflib

@@ -1,7 +1,9 @@
 // Jobs through the real ffmpeg program: progress, failures, stop, pause and a missing program.
+#include "ConvertJob.h"
 #include "ErrorTail.h"
 #include "Fixtures.h"
 #include "ProgressParser.h"
+#include "StopRequests.h"
 #include "fflib.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -195,6 +198,48 @@ TEST(ConvertJob, StopLeavesAPlayableFileAndTheNextJobRuns) {
               0);
     EXPECT_TRUE(next.errors.empty());
     EXPECT_NEAR(fixtures::probeDuration(dir.file("next.mp4")), 2.0, 0.2);
+}
+
+// A stop that comes once ffmpeg has written its outputs (its last progress block sent, or the
+// program already gone) must not turn a finished job into a stopped one.
+TEST(ConvertJob, AStopAfterTheProgramFinishedLeavesTheJobCompleted) {
+    TempDir dir;
+    const std::string input = fixtures::videoWithAudio(2.0);
+    using Moment = fflib::ConvertJob::LoopMoment;
+    struct Case {
+        const char* name;
+        bool (*reached)(const Moment&);
+    } cases[] = {
+        {"after the last progress block", [](const Moment& m) { return m.progressEnded; }},
+        {"after the program exited",
+         [](const Moment& m) {
+             if (!m.streamsClosed)
+                 return false;
+             siginfo_t info = {};
+             waitid(P_PID, id_t(m.child), &info, WEXITED | WNOWAIT); // exited, not yet reaped
+             return true;
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::string output = dir.file(std::string(c.name) + ".mp4");
+        JobReport report;
+        fflib::ConvertJob job(recordCallback, &report, fflib::observeStopGeneration());
+        bool raised = false;
+        job.setLoopObserver([&](const Moment& moment) {
+            if (!raised && c.reached(moment)) {
+                nBreakConverting = 1;
+                raised = true;
+            }
+        });
+        const auto result =
+            job.run(fflib::ffmpegProgram(), {"-i", "file:" + input, "-c:v", "libx264", "-preset",
+                                             "ultrafast", "-c:a", "aac", "file:" + output});
+        nBreakConverting = 0;
+        ASSERT_TRUE(raised) << c.name;
+        EXPECT_EQ(result, fflib::ConvertJob::Finished) << c.name;
+        EXPECT_TRUE(report.errors.empty()) << c.name;
+        EXPECT_NEAR(fixtures::probeDuration(output), 2.0, 0.2) << c.name;
+    }
 }
 
 TEST(ConvertJob, ACallbackAnsweringNonZeroStopsTheJob) {
