@@ -15,6 +15,15 @@ struct AudioSwitch {
     double value = 0.0; // volume level for the volume, seconds for a fade
 };
 
+// How a file's pictures are turned to be seen upright, as its display matrix says: clockwise
+// quarter turns, then a left-right mirror.
+struct Orientation {
+    int clockwiseQuarterTurns = 0; // 0..3
+    bool mirrored = false;
+    bool upright() const { return clockwiseQuarterTurns == 0 && !mirrored; }
+    bool onItsSide() const { return clockwiseQuarterTurns % 2 != 0; }
+};
+
 // Longest time a clip, trim point or fade may name, seconds.
 constexpr double kMaxSeconds = 1e7;
 
@@ -24,7 +33,8 @@ struct Clip {
     ClipKind kind = ClipKind::None;
     std::string path;
 
-    SSVideoInfo video{};          // video clips: the file's picture
+    SSVideoInfo video{};          // video clips: the file's picture, as displayed
+    Orientation orientation{};    // video clips: the turn that shows the picture upright
     bool hasAudio = false;        // video clips: the file has a sound track
     SSAudioInfo audio{};          // audio clips: the file's sound
     double audioStartSeconds = 0; // audio clips: start of the sound's own time line

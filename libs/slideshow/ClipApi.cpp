@@ -3,6 +3,7 @@
 #include "Handles.h"
 #include "MediaFileProbe.h"
 #include "ProjectFile.h"
+#include "Refusal.h"
 #include "slideshow.h"
 
 #include <algorithm>
@@ -20,20 +21,34 @@ double untrimmedOr(double seconds) {
     return seconds < 0 ? -1.0 : seconds;
 }
 
+constexpr const char* kNoItem = "there is no such item in a project";
+constexpr const char* kBadTime = "the time is not a number of seconds within 10000000";
+
 SSClipHandle newClip(const char* path, ClipKind kind, int audioStream, double start, double end) {
-    if (!path || !ClipPath::acceptable(path) || !validTime(start) || !validTime(end))
-        return nullptr;
+    refusal::clear();
+    if (!path || !ClipPath::acceptable(path))
+        return refusal::refuse<SSClipHandle>(
+            nullptr, "the clip file must be named by an absolute path of a regular file, at most "
+                     "511 bytes long");
+    if (!validTime(start) || !validTime(end))
+        return refusal::refuse<SSClipHandle>(nullptr, kBadTime);
     auto clip = std::make_shared<Clip>();
     clip->kind = kind;
     clip->path = path;
     const bool probed = kind == ClipKind::Video
                             ? MediaFileProbe::probeVideo(clip->path, *clip)
                             : MediaFileProbe::probeAudio(clip->path, audioStream, *clip);
+    if (!probed)
+        return refusal::refuse<SSClipHandle>(
+            nullptr, "\"" + clip->path +
+                         (kind == ClipKind::Video ? "\" has no picture that can be read"
+                                                  : "\" has no such sound that can be read"));
     clip->trimStart = untrimmedOr(start);
     clip->trimEnd = untrimmedOr(end);
     // What a project file would refuse is refused here, so every project saved reopens.
-    if (!probed || !ProjectFile::storable(*clip))
-        return nullptr;
+    if (!ProjectFile::storable(*clip))
+        return refusal::refuse<SSClipHandle>(nullptr, "\"" + clip->path +
+                                                          "\" has values a project cannot hold");
     return clipHandle(HandleRegistry::instance().add(clip));
 }
 
@@ -53,9 +68,12 @@ void relinkBehind(const Clip& clip) {
 }
 
 int setTrim(SSItemHandle handle, ClipKind kind, bool start, double seconds) {
+    refusal::clear();
     const std::shared_ptr<Clip> clip = itemOfKind(handle, kind);
-    if (!clip || !validTime(seconds))
-        return -1;
+    if (!clip)
+        return refusal::refuse(-1, kNoItem);
+    if (!validTime(seconds))
+        return refusal::refuse(-1, kBadTime);
     (start ? clip->trimStart : clip->trimEnd) = untrimmedOr(seconds);
     relinkBehind(*clip);
     return 0;
@@ -82,9 +100,14 @@ int getSwitch(SSItemHandle handle, AudioSwitch Clip::*member, int* enable, doubl
 
 int setSwitch(SSItemHandle handle, AudioSwitch Clip::*member, int enable, double value,
               double max) {
+    refusal::clear();
     const std::shared_ptr<Clip> clip = itemOf(handle);
-    if (!clip || !std::isfinite(value) || value < 0.0 || value > max)
-        return -1;
+    if (!clip)
+        return refusal::refuse(-1, kNoItem);
+    if (!std::isfinite(value) || value < 0.0 || value > max)
+        return refusal::refuse(-1, member == &Clip::volume ? "the volume must be 0 to 100"
+                                                           : "the fade must be 0 to 10000000 "
+                                                             "seconds");
     (*clip).*member = AudioSwitch{enable != 0, value};
     return 0;
 }
@@ -103,9 +126,12 @@ SSClipHandle SS_AudioClip_New(const char* path, int audioStream, double startInF
 }
 
 int SS_Clip_SetTransitionEffectInfo(SSClipHandle handle, int effect, double seconds) {
+    refusal::clear();
     const std::shared_ptr<Clip> clip = clipOf(handle);
-    if (!clip || !std::isfinite(seconds) || seconds < 0.0 || seconds > kMaxSeconds)
-        return -1;
+    if (!clip)
+        return refusal::refuse(-1, "there is no such clip");
+    if (!std::isfinite(seconds) || seconds < 0.0 || seconds > kMaxSeconds)
+        return refusal::refuse(-1, "the transition must be 0 to 10000000 seconds");
     clip->transitionEffect = effect;
     clip->transitionSeconds = seconds;
     return 0;

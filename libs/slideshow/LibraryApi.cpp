@@ -1,6 +1,7 @@
 // C interface: the library state the timeline window uses.
 #include "Handles.h"
 #include "LibraryState.h"
+#include "Refusal.h"
 #include "slideshow.h"
 
 using namespace slideshow;
@@ -29,6 +30,10 @@ void SS_SetProjectHandle(const char* path, SSProjectHandle project) {
 SSProjectHandle SS_GetProjectHandle(void) {
     const uint64_t id = LibraryState::instance().currentProjectId;
     return HandleRegistry::instance().project(id) ? projectHandle(id) : nullptr;
+}
+
+const char* SS_GetLastError(void) {
+    return refusal::text();
 }
 
 } // extern "C"

@@ -3,6 +3,12 @@
 #include "ClipPath.h"
 #include "FfmpegHandles.h"
 
+extern "C" {
+#include <libavutil/display.h>
+}
+
+#include <cmath>
+
 namespace slideshow {
 namespace {
 
@@ -30,6 +36,39 @@ double durationOf(const AVFormatContext* input, const AVStream* stream) {
 
 } // namespace
 
+// The converter's rules for a display matrix, so a project shows a clip the way a plain
+// conversion does: the turn from the matrix's angle, and a mirror where the matrix's entries
+// have the sign of a reflection.
+Orientation MediaFileProbe::orientation(const AVStream& stream) {
+    size_t size = 0;
+    const uint8_t* data = av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (!data || size < 9 * sizeof(int32_t))
+        return {};
+    const auto* matrix = reinterpret_cast<const int32_t*>(data);
+    // The matrix holds the counter-clockwise turn that shows the picture upright.
+    const double degrees = -av_display_rotation_get(matrix);
+    if (std::isnan(degrees))
+        return {};
+    const int turns = int(((std::lround(degrees / 90.0) % 4) + 4) % 4);
+    switch (turns) {
+    case 1:
+        return {1, matrix[3] > 0};
+    case 3:
+        return {3, matrix[3] < 0};
+    case 2: {
+        const bool leftRight = matrix[0] < 0;
+        const bool upDown = matrix[4] < 0;
+        if (leftRight && upDown)
+            return {2, false};
+        if (leftRight)
+            return {0, true};
+        return upDown ? Orientation{2, true} : Orientation{};
+    }
+    default:
+        return matrix[4] < 0 ? Orientation{2, true} : Orientation{};
+    }
+}
+
 bool MediaFileProbe::probeVideo(const std::string& path, Clip& clip) {
     InputPtr input = openInput(path);
     if (!input)
@@ -49,15 +88,21 @@ bool MediaFileProbe::probeVideo(const std::string& path, Clip& clip) {
     if (!(duration > 0.0))
         return false;
 
+    // Size and aspect as displayed: a picture on its side swaps them.
+    clip.orientation = orientation(*picture);
+    const bool onItsSide = clip.orientation.onItsSide();
+    const int codedWidth = picture->codecpar->width;
+    const int codedHeight = picture->codecpar->height;
     SSVideoInfo& info = clip.video;
     ClipPath::copyTo(path, info.FileName);
-    info.nWidth = picture->codecpar->width;
-    info.nHeight = picture->codecpar->height;
+    info.nWidth = onItsSide ? codedHeight : codedWidth;
+    info.nHeight = onItsSide ? codedWidth : codedHeight;
     info.fDuration = float(duration);
     info.fStartTime = float(seconds(picture->start_time, picture->time_base));
     const AVRational sar = picture->codecpar->sample_aspect_ratio;
     const double pixelAspect = sar.num > 0 && sar.den > 0 ? av_q2d(sar) : 1.0;
-    info.fAspectRatio = float(pixelAspect * info.nWidth / info.nHeight);
+    const double codedAspect = pixelAspect * codedWidth / codedHeight;
+    info.fAspectRatio = float(onItsSide ? 1.0 / codedAspect : codedAspect);
     info.nPixelFormt = picture->codecpar->format;
     const AVRational rate =
         av_guess_frame_rate(input.get(), const_cast<AVStream*>(picture), nullptr);

@@ -24,17 +24,30 @@ const ClipList* Project::track(int index) const {
 }
 
 bool Project::insert(int trackIndex, size_t index, const std::shared_ptr<Clip>& clip,
-                     double startInTrack) {
-    ClipList* list = track(trackIndex);
-    if (!list || !clip || clip->projectId != 0 || index > list->size() ||
-        list->size() >= kMaxClipsPerTrack)
+                     double startInTrack, std::string* error) {
+    auto refuse = [error](const char* why) {
+        if (error)
+            *error = why;
         return false;
+    };
+    ClipList* list = track(trackIndex);
+    if (!list)
+        return refuse("there is no such track");
+    if (!clip)
+        return refuse("there is no such clip");
+    if (clip->projectId != 0)
+        return refuse("the clip is already in a track");
+    if (index > list->size())
+        return refuse("the place is past the end of the track");
+    if (list->size() >= kMaxClipsPerTrack)
+        return refuse("the track holds as many clips as a project can (1000)");
     const ClipKind wanted = trackIndex == kMainTrack ? ClipKind::Video : ClipKind::Audio;
     if (clip->kind != wanted)
-        return false;
+        return refuse(trackIndex == kMainTrack ? "only video clips go into the main track"
+                                               : "only audio clips go into the music track");
     if (trackIndex == kMusicTrack) {
         if (!(startInTrack >= 0.0 && startInTrack <= kMaxSeconds))
-            return false;
+            return refuse("the start in the track is outside 0 to 10000000 seconds");
         clip->trackStart = startInTrack;
     }
     list->insert(list->begin() + std::ptrdiff_t(index), clip);

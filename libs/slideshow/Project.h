@@ -37,9 +37,10 @@ public:
     const ClipList* track(int index) const;
 
     // Video clips into the main track (spans re-joined), audio clips into the music track at
-    // `startInTrack`. False when the index, the kind or the clip's state does not fit.
+    // `startInTrack`. False (with `error`) when the index, the kind or the clip's state does not
+    // fit.
     bool insert(int trackIndex, size_t index, const std::shared_ptr<Clip>& clip,
-                double startInTrack);
+                double startInTrack, std::string* error = nullptr);
     std::shared_ptr<Clip> remove(int trackIndex, size_t index);
 
     // Main-track spans follow one another from `fromIndex` on, starting where the clip

@@ -1,6 +1,7 @@
 // C interface: projects and tracks.
 #include "Handles.h"
 #include "ProjectFile.h"
+#include "Refusal.h"
 #include "slideshow.h"
 
 #include <cmath>
@@ -19,6 +20,8 @@ SSProjectHandle registerProject(const std::shared_ptr<Project>& project) {
     return projectHandle(id);
 }
 
+constexpr const char* kNoProject = "there is no such project";
+
 } // namespace
 
 extern "C" {
@@ -28,18 +31,26 @@ SSProjectHandle SS_CreateNewProject(void) {
 }
 
 SSProjectHandle SS_OpenProjectFromFile(const char* path) {
-    if (!path)
-        return nullptr;
-    const std::shared_ptr<Project> project = ProjectFile::read(path);
-    return project ? registerProject(project) : nullptr;
+    refusal::clear();
+    if (!path || !*path)
+        return refusal::refuse<SSProjectHandle>(nullptr, "no project file was named");
+    std::string error;
+    const std::shared_ptr<Project> project = ProjectFile::read(path, &error);
+    if (!project)
+        return refusal::refuse<SSProjectHandle>(nullptr, error);
+    return registerProject(project);
 }
 
 int SS_SaveProject(SSProjectHandle handle, const char* path) {
+    refusal::clear();
     const std::shared_ptr<Project> project = projectOf(handle);
-    if (!project || !path || !*path)
-        return -1;
-    if (!ProjectFile::write(*project, path))
-        return -1;
+    if (!project)
+        return refusal::refuse(-1, kNoProject);
+    if (!path || !*path)
+        return refusal::refuse(-1, "no project file was named");
+    std::string error;
+    if (!ProjectFile::write(*project, path, &error))
+        return refusal::refuse(-1, "cannot write \"" + std::string(path) + "\": " + error);
     project->filePath = path;
     return 0;
 }
@@ -55,10 +66,14 @@ void SS_CloseProject(SSProjectHandle handle) {
 }
 
 int SS_Project_SetVideoInfo(SSProjectHandle handle, int width, int height, float frameRate) {
+    refusal::clear();
     const std::shared_ptr<Project> project = projectOf(handle);
     const double rate = ProjectFile::shortestFloat(frameRate);
-    if (!project || !std::isfinite(rate) || !Project::validOutput(width, height, rate))
-        return -1;
+    if (!project)
+        return refusal::refuse(-1, kNoProject);
+    if (!std::isfinite(rate) || !Project::validOutput(width, height, rate))
+        return refusal::refuse(-1, "the output must be 16 to 8192 pixels wide and high at 1 to "
+                                   "240 frames per second");
     project->width = width;
     project->height = height;
     project->frameRate = rate;
@@ -102,20 +117,30 @@ double SS_Track_GetDuration(SSProjectHandle handle, int track) {
 
 int SS_Track_InsertClipItem(SSProjectHandle handle, int track, int index, SSClipHandle clip,
                             double startInTrack) {
+    refusal::clear();
     const std::shared_ptr<Project> project = projectOf(handle);
+    if (!project)
+        return refusal::refuse(-1, kNoProject);
     const std::shared_ptr<Clip> item = clipOf(clip);
-    if (!project || !item || index < 0)
-        return -1;
-    return project->insert(track, size_t(index), item, startInTrack) ? 0 : -1;
+    if (!item)
+        return refusal::refuse(-1, "there is no such clip");
+    if (index < 0)
+        return refusal::refuse(-1, "the place in the track is negative");
+    std::string error;
+    if (!project->insert(track, size_t(index), item, startInTrack, &error))
+        return refusal::refuse(-1, error);
+    return 0;
 }
 
 int SS_Track_DeleteItem(SSProjectHandle handle, int track, int scene) {
+    refusal::clear();
     const std::shared_ptr<Project> project = projectOf(handle);
-    if (!project || scene < 0)
-        return -1;
-    const std::shared_ptr<Clip> removed = project->remove(track, size_t(scene));
+    if (!project)
+        return refusal::refuse(-1, kNoProject);
+    const std::shared_ptr<Clip> removed =
+        scene < 0 ? nullptr : project->remove(track, size_t(scene));
     if (!removed)
-        return -1;
+        return refusal::refuse(-1, "the track has no item at that place");
     HandleRegistry::instance().remove(removed->id);
     return 0;
 }
@@ -125,9 +150,12 @@ int SS_MainVideoTrack_InsertScene(SSProjectHandle handle, int index, SSClipHandl
 }
 
 int SS_MainVideoTrack_ReLinkOneByOne(SSProjectHandle handle, int index) {
+    refusal::clear();
     const std::shared_ptr<Project> project = projectOf(handle);
-    if (!project || index < 0)
-        return -1;
+    if (!project)
+        return refusal::refuse(-1, kNoProject);
+    if (index < 0)
+        return refusal::refuse(-1, "the place in the track is negative");
     project->relinkMainTrack(size_t(index));
     return 0;
 }

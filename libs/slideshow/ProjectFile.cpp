@@ -31,7 +31,9 @@ QJsonObject mediaJson(const Clip& clip) {
                            {"aspectRatio", ProjectFile::shortestFloat(v.fAspectRatio)},
                            {"pixelFormat", v.nPixelFormt},
                            {"frameRate", ProjectFile::shortestFloat(v.fFrameRate)},
-                           {"hasAudio", clip.hasAudio}};
+                           {"hasAudio", clip.hasAudio},
+                           {"rotation", clip.orientation.clockwiseQuarterTurns * 90},
+                           {"mirrored", clip.orientation.mirrored}};
     }
     const SSAudioInfo& a = clip.audio;
     return QJsonObject{{"stream", a.nAudioTrackNum},
@@ -68,6 +70,7 @@ QJsonArray trackJson(const ClipList& clips) {
 class Reader {
 public:
     std::string error;
+    int version = ProjectFile::kVersion;
 
     bool number(const QJsonObject& object, const char* key, double min, double max, double& out) {
         const QJsonValue value = object.value(key);
@@ -117,9 +120,20 @@ public:
                number(json, valueKey, 0.0, max, out.value);
     }
 
+    // Version 1 files predate the turn: their clips are upright.
+    bool orientation(const QJsonObject& json, Orientation& out) {
+        if (version < 2)
+            return true;
+        int degrees = 0;
+        if (!integer(json, "rotation", 0, 270, degrees) || degrees % 90 != 0)
+            return fail("rotation");
+        out.clockwiseQuarterTurns = degrees / 90;
+        return boolean(json, "mirrored", out.mirrored);
+    }
+
     bool videoMedia(const QJsonObject& json, Clip& clip) {
         SSVideoInfo& v = clip.video;
-        return integer(json, "width", 1, 65535, v.nWidth) &&
+        return orientation(json, clip.orientation) && integer(json, "width", 1, 65535, v.nWidth) &&
                integer(json, "height", 1, 65535, v.nHeight) &&
                number(json, "duration", 1e-6, kMaxSeconds, v.fDuration) &&
                number(json, "startTime", -kMaxSeconds, kMaxSeconds, v.fStartTime) &&
@@ -149,8 +163,14 @@ public:
         clip->kind = kind;
         const QJsonValue file = json.value("file");
         clip->path = file.toString().toStdString();
-        if (!file.isString() || !ClipPath::acceptable(clip->path)) {
+        if (!file.isString()) {
             fail("file");
+            return nullptr;
+        }
+        if (!ClipPath::acceptable(clip->path)) {
+            if (error.empty())
+                error = "the clip file \"" + clip->path +
+                        "\" is missing or is not an absolute path of a regular file";
             return nullptr;
         }
         const char* kindName = kind == ClipKind::Video ? "video" : "audio";
@@ -198,7 +218,7 @@ public:
 
     bool fail(const char* what) {
         if (error.empty())
-            error = std::string("invalid or missing \"") + what + "\"";
+            error = std::string("the project file has an invalid or missing \"") + what + "\"";
         return false;
     }
 };
@@ -268,12 +288,14 @@ std::shared_ptr<Project> ProjectFile::read(const std::string& path, std::string*
     if (root.value("format").toString() != "ktpj")
         return refuse("not a project file");
 
+    if (root.value("version").toDouble() > kVersion)
+        return refuse("the project file was written by a newer version of the program");
+
     Reader reader;
     auto project = std::make_shared<Project>();
-    int version = 0;
     QJsonObject output;
     const bool ok =
-        reader.integer(root, "version", 1, kVersion, version) &&
+        reader.integer(root, "version", 1, kVersion, reader.version) &&
         reader.object(root, "output", output) &&
         reader.integer(output, "width", Project::kMinSize, Project::kMaxSize, project->width) &&
         reader.integer(output, "height", Project::kMinSize, Project::kMaxSize, project->height) &&

@@ -1,13 +1,15 @@
 #pragma once
 // The ".ktpj" project file: a versioned JSON document.
 //
-//   { "format": "ktpj", "version": 1,
+//   { "format": "ktpj", "version": 2,
 //     "output": { "width", "height", "frameRate" },
 //     "mainTrack": [ clip... ], "musicTrack": [ clip... ] }
 //
-// Keys are written in sorted order and numbers in their shortest exact form, so saving an
-// opened project gives the same bytes. Reading accepts only what this library would write:
-// anything malformed, out of range or naming an unacceptable clip path refuses the file.
+// Version 2 added each video clip's "rotation" (clockwise degrees) and "mirrored"; version 1
+// files still open, their clips upright. Keys are written in sorted order and numbers in their
+// shortest exact form, so saving an opened project gives the same bytes. Reading accepts only what
+// this library would write: anything malformed, out of range or naming an unacceptable clip path
+// refuses the file.
 #include "Project.h"
 
 #include <memory>
@@ -17,7 +19,7 @@ namespace slideshow {
 
 class ProjectFile {
 public:
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
     static constexpr long long kMaxFileBytes = 8 * 1024 * 1024;
 
     // A project read from `path` (not registered), or null with `error` set.

@@ -53,12 +53,22 @@ std::string source(const char* filter, const Clip& clip, double fileSeconds) {
     return text;
 }
 
+// Filters that turn the clip's pictures upright, each ending in a comma.
+std::string uprightFilters(const Orientation& orientation) {
+    static const char* const kPlain[] = {"", "transpose=clock,", "hflip,vflip,",
+                                         "transpose=cclock,"};
+    static const char* const kMirrored[] = {"hflip,", "transpose=cclock_flip,", "vflip,",
+                                            "transpose=clock_flip,"};
+    const int turns = ((orientation.clockwiseQuarterTurns % 4) + 4) % 4;
+    return orientation.mirrored ? kMirrored[turns] : kPlain[turns];
+}
+
 std::string videoChain(const Clip& clip, const Cut& cut, const Project& project) {
     const std::string size = std::to_string(project.width) + ":" + std::to_string(project.height);
     const double from = clip.playStart() + cut.cutStart;
     const double to = clip.playStart() + cut.cutEnd;
     return source("movie", clip, from) + ",trim=start=" + num(from) + ":end=" + num(to) +
-           ",setpts=PTS-STARTPTS,scale=" + size +
+           ",setpts=PTS-STARTPTS," + uprightFilters(clip.orientation) + "scale=" + size +
            ":force_original_aspect_ratio=decrease:force_divisible_by=2,pad=" + size +
            ":(ow-iw)/2:(oh-ih)/2,setsar=1,format=yuv420p,tpad=stop_mode=clone:stop_duration=" +
            num(cut.length()) + ",trim=end=" + num(cut.length()) + ",settb=AVTB";

@@ -4,10 +4,11 @@
 // feeds it to ffmpeg as a lavfi input; the player's project source and the seek preview build
 // their graphs here too.
 //
-// Main-track clips play one after the other with their trims, scaled to fit and padded with
-// black. Each clip's sound gets its volume and fades; a clip without sound, or with its sound
-// off, is silent for its span. Music clips play at their spans, mixed over the main sound.
-// Clip paths enter the graph only through filtertext::filterValue.
+// Main-track clips play one after the other with their trims, turned upright as their display
+// matrix says, scaled to fit and padded with black. Each clip's sound gets its volume and fades; a
+// clip without sound, or with its sound off, is silent for its span. Music clips play at their
+// spans, mixed over the main sound. Clip paths enter the graph only through
+// filtertext::filterValue.
 #include "Project.h"
 
 #include <string>

@@ -4,7 +4,10 @@
  *
  * Plain C interface, called from the main thread. Handles are opaque; 0 means none. A handle
  * that was closed, deleted or never issued, or a handle of the wrong kind, is refused: calls
- * return 0, -1 or a null record and change nothing. Times are seconds. */
+ * return 0, -1 or a null record and change nothing. Times are seconds.
+ *
+ * Every call that can refuse (those returning a status, a new handle or a new clip) says why
+ * through SS_GetLastError: the reason of its refusal, or "" when it succeeded. */
 #ifndef QK_SLIDESHOW_H
 #define QK_SLIDESHOW_H
 
@@ -121,6 +124,11 @@ int SS_VideoOrAudioClip_GetAudioFadeIn(SSItemHandle item, int* enable, double* s
 int SS_VideoOrAudioClip_GetAudioFadeOut(SSItemHandle item, int* enable, double* seconds);
 int SS_VideoOrAudioClip_SetAudioFadeIn(SSItemHandle item, int enable, double seconds);
 int SS_VideoOrAudioClip_SetAudioFadeOut(SSItemHandle item, int enable, double seconds);
+
+/* Why the last call of this thread that can refuse did refuse, as a short English clause for
+ * a message ("the project file has an invalid or missing \"width\""); "" when that call
+ * succeeded or none was made. Never NULL; valid until the next library call on this thread. */
+const char* SS_GetLastError(void);
 
 /* Library state used by the timeline window. */
 void SS_SetSkin(const char* resourceFolder);

@@ -239,7 +239,7 @@ TEST(ProjectFile, HostileOrBrokenFilesAreRefused) {
         {"newer version",
          [&root] {
              QJsonObject json = root;
-             json["version"] = 2;
+             json["version"] = 3;
              return json;
          }()},
     };
