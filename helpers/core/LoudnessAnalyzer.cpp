@@ -69,6 +69,7 @@ class StreamMeter {
 public:
     bool open(AVCodecContext* codec, std::string* error) {
         m_channels = codec->ch_layout.nb_channels;
+        m_sampleRate = codec->sample_rate;
         if (m_channels <= 0 || codec->sample_rate <= 0) {
             *error = "audio stream without channels or sample rate";
             return false;
@@ -88,6 +89,7 @@ public:
     bool add(const AVFrame* frame) {
         if (frame->ch_layout.nb_channels != m_channels)
             return false;
+        m_framesAdded += frame->nb_samples;
         if (frame->format == AV_SAMPLE_FMT_FLT)
             return ebur128_add_frames_float(m_meter.get(),
                                             reinterpret_cast<const float*>(frame->data[0]),
@@ -122,6 +124,9 @@ public:
         return lufs;
     }
 
+    // Seconds of sound fed to the meter.
+    double secondsAdded() const { return double(m_framesAdded) / double(m_sampleRate); }
+
     double samplePeak() const {
         double peak = 0.0;
         for (int c = 0; c < m_channels; ++c) {
@@ -134,6 +139,8 @@ public:
 
 private:
     int m_channels = 0;
+    int m_sampleRate = 0;
+    int64_t m_framesAdded = 0;
     MeterPtr m_meter;
     ResamplerPtr m_resampler;
     int m_resamplerFormat = AV_SAMPLE_FMT_NONE;
@@ -214,8 +221,12 @@ LoudnessMeasurement measureLoudness(const std::string& path) {
 
     result.integratedLufs = meter.integratedLufs();
     result.samplePeak = meter.samplePeak();
+    // Integrated loudness needs one whole measuring block; a shorter sound has none, which the
+    // meter reports exactly as it reports silence.
     if (!std::isfinite(result.integratedLufs))
-        return failure("no audible audio to measure");
+        return failure(meter.secondsAdded() < kMeasuringBlockSeconds && result.samplePeak > 0.0
+                           ? kTooShortText
+                           : kSilentText);
     result.ok = true;
     return result;
 }

@@ -17,6 +17,13 @@ struct LoudnessMeasurement {
     std::string formatName;    // the demuxer's name list, e.g. "mov,mp4,m4a,3gp,3g2,mj2"
 };
 
+// The loudness meter's measuring block: integrated loudness needs at least this much sound.
+inline constexpr double kMeasuringBlockSeconds = 0.4;
+
+// Why a file that decodes could not be measured (the `error` of the measurement).
+inline constexpr const char* kTooShortText = "too short to measure (less than 0.4 s of sound)";
+inline constexpr const char* kSilentText = "no audible audio to measure";
+
 LoudnessMeasurement measureLoudness(const std::string& path);
 
 } // namespace gaincore

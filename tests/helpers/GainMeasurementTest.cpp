@@ -100,6 +100,37 @@ TEST(GainReport, DecoderMessagesDoNotPrecedeTheWavLabels) {
     EXPECT_EQ(out.standardError.rfind("Recommended gain change: ", 0), 0u) << out.standardError;
 }
 
+// Both programs tell a sound shorter than the 0.4 s measuring block from silence, with exit
+// status 1 for both.
+TEST(GainReport, AShortSoundIsTooShortToMeasureAndSilenceIsSilent) {
+    const std::vector<std::string> shortTone = {
+        "-f", "lavfi", "-i", "sine=frequency=997:sample_rate=44100:duration=0.2", "-ac", "2"};
+    std::vector<std::string> shortAac = shortTone;
+    shortAac.insert(shortAac.end(), {"-c:a", "aac", "-b:a", "128k"});
+    const std::string wav = fixtures::generate("gain-tone-0.2s.wav", shortTone);
+    const std::string m4a = fixtures::generate("gain-tone-0.2s.m4a", shortAac);
+    const std::string silence = fixtures::generate(
+        "gain-silence.wav", {"-f", "lavfi", "-i", "anullsrc=r=44100:cl=stereo", "-t", "2"});
+    const std::string tooShort = "Not measured: too short to measure";
+    const std::string silent = "Not measured: no audible audio to measure";
+    struct Case {
+        const char* program;
+        std::vector<std::string> args;
+        std::string expected;
+    } cases[] = {
+        {"WavGainApp", {"-n", "-g", "0", wav}, tooShort},
+        {"aacgain", {"-d", "0", wav}, tooShort},
+        {"aacgain", {"-d", "0", m4a}, tooShort},
+        {"WavGainApp", {"-n", "-g", "0", silence}, silent},
+        {"aacgain", {"-d", "0", silence}, silent},
+    };
+    for (const Case& c : cases) {
+        const ProgramOutput out = runGain(c.program, c.args);
+        EXPECT_EQ(out.exitCode, 1) << c.program << " " << c.args.back();
+        EXPECT_EQ(out.report.rfind(c.expected, 0), 0u) << c.program << ": " << out.report;
+    }
+}
+
 TEST(GainReport, UnreadableInputGivesNoChangeLabel) {
     const std::string silence = fixtures::generate(
         "gain-silence.wav", {"-f", "lavfi", "-i", "anullsrc=r=44100:cl=stereo", "-t", "2"});

@@ -1,5 +1,6 @@
 #include "ANCommonGainAdapter.h"
 
+#include "GainOutputReader.h"
 #include "GainProgramRunner.h"
 #include "GainRules.h"
 #include "Paths.h"
@@ -25,12 +26,17 @@ ANCommonGainAdapter* ANCommonGainAdapter::shareInstance() {
     return &instance;
 }
 
-void ANCommonGainAdapter::analyzeFile(const QString& path, double volume,
-                                      _AnalyzedData* analyzedData) const {
+GainAnalysisResult ANCommonGainAdapter::analyzeFile(const QString& path, double volume,
+                                                    _AnalyzedData* analyzedData) const {
     const GainProgram program = programForFile(path);
     const ProgramRun run = runGainProgram(
         programPath(program), analysisArguments(program, volume, path), streamOf(program));
     *analyzedData = analysisFromOutput(program, volume, run.output);
+    if (!run.started)
+        return GainAnalysisResult::ProgramMissing;
+    if (analyzedData->originalVolume != -1.0)
+        return GainAnalysisResult::Measured;
+    return notMeasuredReason(run.output);
 }
 
 GainChangeResult ANCommonGainAdapter::modifyFile(const QString& path, double volume,

@@ -19,8 +19,9 @@ public:
     ANCommonGainAdapter& operator=(const ANCommonGainAdapter&) = delete;
 
     // Fills `analyzedData` for target `volume` (dB); originalVolume -1.0 when the file could not
-    // be measured.
-    void analyzeFile(const QString& path, double volume, _AnalyzedData* analyzedData) const;
+    // be measured, and the answer says why (too short, silent, unreadable, no program).
+    GainAnalysisResult analyzeFile(const QString& path, double volume,
+                                   _AnalyzedData* analyzedData) const;
 
     // Changes the file so it reaches `volume`; `analyzedData` (the last analysis) is read for the
     // clipping raise and then set to {target used, 0.0, false}.

@@ -35,4 +35,17 @@ double readLabelValue(const QString& text, const QString& label) {
     return findLabelValue(text, label).value_or(-1.0);
 }
 
+GainAnalysisResult notMeasuredReason(const QString& text) {
+    const QString label = QStringLiteral("Not measured: ");
+    const qsizetype at = text.indexOf(label);
+    if (at < 0)
+        return GainAnalysisResult::Unreadable;
+    const QStringView reason = QStringView(text).mid(at + label.size());
+    if (reason.startsWith(u"too short to measure"))
+        return GainAnalysisResult::TooShort;
+    if (reason.startsWith(u"no audible audio to measure"))
+        return GainAnalysisResult::Silent;
+    return GainAnalysisResult::Unreadable;
+}
+
 } // namespace normalizer

@@ -1,5 +1,7 @@
 #pragma once
 // Reads "label: value" figures from the text the gain programs print.
+#include "AnalyzedData.h"
+
 #include <QString>
 
 #include <optional>
@@ -13,5 +15,9 @@ std::optional<double> findLabelValue(const QString& text, const QString& label);
 
 // As findLabelValue, with -1.0 for a missing label.
 double readLabelValue(const QString& text, const QString& label);
+
+// Why a program that ran measured nothing, from the reason on its "Not measured:" line: too
+// short, silent, or (any other text, or no such line) unreadable.
+GainAnalysisResult notMeasuredReason(const QString& text);
 
 } // namespace normalizer

@@ -144,6 +144,31 @@ TEST_F(AdapterWithScriptedPrograms, MissingProgramFailsVisiblyAndLeavesTheFile) 
     EXPECT_EQ(digest(mp3), before);
 }
 
+TEST_F(AdapterWithScriptedPrograms, AFailedAnalysisCarriesTheProgramsReason) {
+    struct Case {
+        QByteArray output;
+        GainAnalysisResult expected;
+    } cases[] = {
+        {kAacOutput, GainAnalysisResult::Measured},
+        {"Not measured: too short to measure (less than 0.4 s of sound)\n",
+         GainAnalysisResult::TooShort},
+        {"Not measured: no audible audio to measure\n", GainAnalysisResult::Silent},
+        {"Not measured: cannot open the file\n", GainAnalysisResult::Unreadable},
+        {"", GainAnalysisResult::Unreadable},
+    };
+    for (const Case& c : cases) {
+        programs.install("aacgain", c.output, Stream::StandardOutput, c.output.startsWith("Not"));
+        _AnalyzedData data;
+        EXPECT_EQ(adapter->analyzeFile(mediaFile("b.m4a"), 89.0, &data), c.expected)
+            << c.output.toStdString();
+        EXPECT_EQ(data.originalVolume == -1.0, c.expected != GainAnalysisResult::Measured);
+    }
+    programs.remove("aacgain");
+    _AnalyzedData data;
+    EXPECT_EQ(adapter->analyzeFile(mediaFile("b.m4a"), 89.0, &data),
+              GainAnalysisResult::ProgramMissing);
+}
+
 TEST_F(AdapterWithScriptedPrograms, FailingProgramIsReported) {
     programs.install("WavGainApp", "Not changed: disk full\n", Stream::StandardError, 3);
     _AnalyzedData data;

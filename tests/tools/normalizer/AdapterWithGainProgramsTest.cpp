@@ -53,6 +53,38 @@ TEST(AdapterWithGainPrograms, AnalyseChangeAndAnalyseAgain) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
 }
 
+// Many short system sounds are below the meter's 0.4 s block: they are not silent, and the
+// caller learns which of the two it is.
+TEST(AdapterWithGainPrograms, AShortSoundIsTooShortAndSilenceIsSilent) {
+    if (!kHaveGainPrograms)
+        GTEST_SKIP() << "gain programs not part of this build";
+    const std::vector<std::string> shortTone = {
+        "-f", "lavfi", "-i", "sine=frequency=997:sample_rate=44100:duration=0.2", "-ac", "2"};
+    std::vector<std::string> shortAac = shortTone;
+    shortAac.insert(shortAac.end(), {"-c:a", "aac", "-b:a", "128k"});
+    const std::vector<std::string> silence = {"-f", "lavfi", "-i", "anullsrc=r=44100:cl=stereo",
+                                              "-t", "2"};
+    QTemporaryDir dir;
+    struct Case {
+        QString file;
+        GainAnalysisResult expected;
+    } cases[] = {
+        {copyOf(fixtures::generate("normalizer-tone-0.2s.wav", shortTone), dir, "beep.wav"),
+         GainAnalysisResult::TooShort},
+        {copyOf(fixtures::generate("normalizer-tone-0.2s.m4a", shortAac), dir, "beep.m4a"),
+         GainAnalysisResult::TooShort},
+        {copyOf(fixtures::generate("normalizer-silence.wav", silence), dir, "quiet.wav"),
+         GainAnalysisResult::Silent},
+    };
+    for (const Case& c : cases) {
+        _AnalyzedData data;
+        EXPECT_EQ(ANCommonGainAdapter::shareInstance()->analyzeFile(c.file, 89.0, &data),
+                  c.expected)
+            << c.file.toStdString();
+        EXPECT_EQ(data.originalVolume, -1.0);
+    }
+}
+
 TEST(AdapterWithGainPrograms, UnreadableFileIsAFailedAnalysisAndAFailedChange) {
     if (!kHaveGainPrograms)
         GTEST_SKIP() << "gain programs not part of this build";
@@ -60,7 +92,7 @@ TEST(AdapterWithGainPrograms, UnreadableFileIsAFailedAnalysisAndAFailedChange) {
     const QString text = copyOf(fixtures::textFile(), dir, "notes.mp3");
     ANCommonGainAdapter* adapter = ANCommonGainAdapter::shareInstance();
     _AnalyzedData data;
-    adapter->analyzeFile(text, 89.0, &data);
+    EXPECT_EQ(adapter->analyzeFile(text, 89.0, &data), GainAnalysisResult::Unreadable);
     EXPECT_EQ(data.originalVolume, -1.0);
     EXPECT_EQ(adapter->modifyFile(text, 89.0, true, &data), GainChangeResult::ProgramFailed);
     EXPECT_EQ(data.originalVolume, 89.0);
