@@ -3,6 +3,7 @@
 #include "GainProgramHarness.h"
 
 #include "Fixtures.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -53,26 +54,19 @@ private:
 
 class GainChange : public testing::Test {
 protected:
-    void SetUp() override {
-        m_folder = fs::temp_directory_path() /
-                   ("qk-gain-" + std::to_string(getpid()) + "-" +
-                    testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(m_folder);
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
-    std::string folder() const { return m_folder.string(); }
+    std::string folder() const { return m_folder.path(); }
 
     // Files left beside the changed one (there should be none).
     std::vector<std::string> leftovers(const std::string& keep) const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_folder))
+        for (const auto& entry : fs::directory_iterator(m_folder.path()))
             if (entry.path().string() != keep)
                 names.push_back(entry.path().filename().string());
         return names;
     }
 
 private:
-    fs::path m_folder;
+    fixtures::TempDir m_folder{"qk-gain"};
 };
 
 struct ChangeCase {

@@ -1,5 +1,7 @@
 #include "WavChunks.h"
 
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,7 +35,7 @@ const std::string kData = chunk("data", std::string(6, 'd'));
 class WavTagChunks : public testing::Test {
 protected:
     std::string write(const std::string& name, const std::string& bytes) {
-        const std::string path = (m_folder / name).string();
+        const std::string path = m_folder.file(name);
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
@@ -41,15 +43,9 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    void TearDown() override { fs::remove_all(m_folder); }
 
 private:
-    fs::path m_folder = [] {
-        const fs::path folder =
-            fs::temp_directory_path() / ("qk-wavchunks-" + std::to_string(getpid()));
-        fs::create_directories(folder);
-        return folder;
-    }();
+    fixtures::TempDir m_folder{"qk-wavchunks"};
 };
 
 TEST_F(WavTagChunks, TagChunksAreAppendedPaddedAndCounted) {

@@ -13,8 +13,6 @@ const char* const kUnset = "\x01";
 }
 
 TempHome::TempHome() {
-    std::string pattern = (fs::temp_directory_path() / "qk-home-XXXXXX").string();
-    m_root = mkdtemp(pattern.data()) ? pattern : std::string();
     const std::pair<const char*, const char*> folders[] = {
         {"HOME", ""},
         {"XDG_CONFIG_HOME", "/.config"},
@@ -26,7 +24,7 @@ TempHome::TempHome() {
     for (const auto& [name, suffix] : folders) {
         const char* old = std::getenv(name);
         m_saved.emplace_back(name, old ? old : kUnset);
-        const std::string value = m_root + suffix;
+        const std::string value = m_root.path() + suffix;
         fs::create_directories(value);
         if (std::string(name) == "XDG_RUNTIME_DIR")
             fs::permissions(value, fs::perms::owner_all);
@@ -41,9 +39,6 @@ TempHome::~TempHome() {
         else
             setenv(name.c_str(), value.c_str(), 1);
     }
-    std::error_code ec;
-    if (!m_root.empty())
-        fs::remove_all(m_root, ec);
 }
 
 } // namespace fixtures

@@ -4,6 +4,7 @@
 #include "Fixtures.h"
 #include "ProgressParser.h"
 #include "StopRequests.h"
+#include "TempDir.h"
 #include "fflib.h"
 
 #include <gtest/gtest.h>
@@ -54,23 +55,8 @@ int runJob(std::vector<std::string> words, JobReport& report) {
     return FFMpeg_StartConvert(int(argv.size()), argv.data(), recordCallback, &report);
 }
 
-class TempDir {
-public:
-    TempDir() {
-        m_path = fs::temp_directory_path() /
-                 ("qk-convert-" + std::to_string(getpid()) + "-" + std::to_string(++s_count));
-        fs::create_directories(m_path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(m_path, ec);
-    }
-    std::string file(const std::string& name) const { return (m_path / name).string(); }
-
-private:
-    static inline int s_count = 0;
-    fs::path m_path;
-};
+// Each job's files in a folder of their own, removed with the test.
+using TempDir = fixtures::TempDir;
 
 // A source that ffmpeg reads at its own pace ("-re"), so the job lasts as long as the source.
 std::vector<std::string> realTimeJob(const std::string& output, double seconds = 10.0) {
