@@ -23,6 +23,8 @@ find_package(Threads REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets OpenGL OpenGLWidgets Concurrent Network)
 find_package(Qt6 QUIET COMPONENTS Multimedia MultimediaWidgets)
+# QTest for the window tests.
+find_package(Qt6 REQUIRED COMPONENTS Test)
 
 # SimpleIni is header-only.
 find_path(SIMPLEINI_INCLUDE_DIR SimpleIni.h REQUIRED)
