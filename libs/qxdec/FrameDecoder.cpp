@@ -109,6 +109,19 @@ double FrameDecoder::frameRate() const {
     return 0.0;
 }
 
+double FrameDecoder::durationSeconds() const {
+    const AVStream* stream = videoStream();
+    if (m_format && m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0)
+        return double(m_format->duration) / AV_TIME_BASE;
+    if (stream && stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+        return double(stream->duration) * av_q2d(stream->time_base);
+    return 0.0;
+}
+
+PictureGeometry FrameDecoder::geometry(const AVFrame& frame) const {
+    return RgbaConverter::geometry(frame, m_format.get(), *videoStream());
+}
+
 int64_t FrameDecoder::fileSizeBytes() const {
     return m_format && m_format->pb ? std::max<int64_t>(avio_size(m_format->pb), 0) : 0;
 }

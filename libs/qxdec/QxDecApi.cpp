@@ -1,9 +1,10 @@
-// The C interface of the frame-decoding library: decoder handles over FrameDecoder and
-// RgbaConverter.
+// The C interface of the frame-decoding library: decoder handles over a frame source (a media
+// file or a project), its picker and RgbaConverter.
 #include "qxdec.h"
 
+#include "DecodeSession.h"
 #include "FrameDecoder.h"
-#include "RgbaConverter.h"
+#include "ProjectFrameSource.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 static_assert(sizeof(KNYMediaInfo) == 280);
 static_assert(offsetof(KNYMediaInfo, duration_ms) == 192);
@@ -27,114 +29,51 @@ static_assert(offsetof(DecodedFrame, key_frame) == 32);
 static_assert(offsetof(DecodedFrame, width) == 36);
 static_assert(offsetof(DecodedFrame, height) == 40);
 
-namespace {
+namespace qxdec {
 
-struct DecodeSession {
-    qxdec::FrameDecoder decoder;
-    qxdec::RgbaConverter converter;
-};
-
-// Open sessions by handle. A call holds its session for its whole length, so a handle closed
-// meanwhile from another thread never frees a decoder in use.
-class SessionTable {
-public:
-    KNYHandle add(std::shared_ptr<DecodeSession> session) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        const KNYHandle handle = m_nextHandle++;
-        m_sessions.emplace(handle, std::move(session));
-        return handle;
+int openSession(const char* path, int videoStream, std::shared_ptr<DecodeSession>& out) {
+    auto session = std::make_shared<DecodeSession>();
+    int result = kKNYOk;
+    if (qxdec::ProjectFrameSource::isProjectPath(path)) {
+        if (videoStream > 0)
+            return kKNYErrorArgument;
+        auto project = std::make_unique<qxdec::ProjectFrameSource>();
+        result = project->open(path);
+        session->source = std::move(project);
+    } else {
+        auto decoder = std::make_unique<qxdec::FrameDecoder>();
+        result = decoder->open(path, videoStream);
+        session->source = std::move(decoder);
     }
-    std::shared_ptr<DecodeSession> find(KNYHandle handle) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        const auto found = m_sessions.find(handle);
-        return found == m_sessions.end() ? nullptr : found->second;
-    }
-    void remove(KNYHandle handle) {
-        std::shared_ptr<DecodeSession> closing;
-        std::lock_guard<std::mutex> lock(m_mutex);
-        const auto found = m_sessions.find(handle);
-        if (found == m_sessions.end())
-            return;
-        closing = std::move(found->second);
-        m_sessions.erase(found);
-    }
-
-private:
-    std::mutex m_mutex; // guards both fields
-    std::unordered_map<KNYHandle, std::shared_ptr<DecodeSession>> m_sessions;
-    KNYHandle m_nextHandle = 1;
-};
+    if (result != kKNYOk)
+        return result;
+    session->picker = std::make_unique<qxdec::FramePicker>(*session->source);
+    out = std::move(session);
+    return kKNYOk;
+}
 
 SessionTable& sessions() {
     static SessionTable table;
     return table;
 }
 
-void copyText(char* destination, size_t capacity, const char* text) {
-    std::snprintf(destination, capacity, "%s", text ? text : "");
-}
+} // namespace qxdec
 
-int64_t durationMs(const AVFormatContext* format, const AVStream* stream) {
-    if (format->duration != AV_NOPTS_VALUE && format->duration > 0)
-        return format->duration / 1000;
-    if (stream && stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
-        return int64_t(double(stream->duration) * av_q2d(stream->time_base) * 1000);
-    return 0;
-}
+using qxdec::DecodeSession;
+using qxdec::sessions;
 
-void fillInfo(const qxdec::FrameDecoder& decoder, KNYMediaInfo& info) {
-    const AVFormatContext* format = decoder.format();
-    const AVStream* video = decoder.videoStream();
-    copyText(info.format_name, sizeof info.format_name, format->iformat->name);
-    info.video_stream_index = video ? video->index : -1;
-    for (unsigned i = 0; i < format->nb_streams; ++i) {
-        const AVStream* stream = format->streams[i];
-        const AVCodecParameters* parameters = stream->codecpar;
-        if (parameters->codec_type == AVMEDIA_TYPE_VIDEO &&
-            !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
-            ++info.video_stream_count;
-        } else if (parameters->codec_type == AVMEDIA_TYPE_AUDIO) {
-            if (info.audio_stream_count++ == 0) {
-                copyText(info.audio_codec, sizeof info.audio_codec,
-                         avcodec_get_name(parameters->codec_id));
-                info.audio_sample_rate = parameters->sample_rate;
-                info.audio_channels = parameters->ch_layout.nb_channels;
-            }
-        }
-    }
-    info.stream_count = int32_t(format->nb_streams);
-    info.duration_ms = durationMs(format, video);
-    info.file_size = decoder.fileSizeBytes();
-    info.bit_rate = std::max<int64_t>(format->bit_rate, 0);
-    if (!video)
-        return;
-    const AVCodecParameters* parameters = video->codecpar;
-    copyText(info.video_codec, sizeof info.video_codec, avcodec_get_name(parameters->codec_id));
-    const AVRational sampleAspect = av_guess_sample_aspect_ratio(
-        const_cast<AVFormatContext*>(format), const_cast<AVStream*>(video), nullptr);
-    const qxdec::PictureGeometry geometry =
-        qxdec::RgbaConverter::geometry(parameters->width, parameters->height, sampleAspect, *video);
-    info.width = geometry.width;
-    info.height = geometry.height;
-    info.rotation_degrees = geometry.clockwiseQuarterTurns * 90;
-    info.frame_rate = decoder.frameRate();
-    info.frame_count = video->nb_frames > 0
-                           ? video->nb_frames
-                           : std::llround(double(info.duration_ms) / 1000 * info.frame_rate);
-}
+namespace {
 
 struct FrameFree {
     void operator()(DecodedFrame* frame) const { KNYFreeFrame(frame); }
 };
 
-int decodeNext(DecodeSession& session, DecodedFrame** out) {
-    const AVFrame* decoded = nullptr;
-    const int result = session.decoder.nextFrame(decoded);
+// Turns the picker's answer into a new DecodedFrame.
+int deliver(DecodeSession& session, int result, const AVFrame* decoded, DecodedFrame** out) {
     if (result != kKNYOk)
         return result;
-    const AVStream& stream = *session.decoder.videoStream();
-    const qxdec::PictureGeometry geometry =
-        qxdec::RgbaConverter::geometry(*decoded, session.decoder.format(), stream);
+    const qxdec::FrameSource& source = *session.source;
+    const qxdec::PictureGeometry geometry = source.geometry(*decoded);
     const size_t bytes = size_t(geometry.width) * size_t(geometry.height) * 4;
     if (bytes == 0 || bytes > size_t(INT32_MAX))
         return kKNYErrorDecode;
@@ -144,16 +83,36 @@ int decodeNext(DecodeSession& session, DecodedFrame** out) {
         return kKNYErrorMemory;
     if (!session.converter.convert(*decoded, geometry, frame->data))
         return kKNYErrorDecode;
-    const double seconds = session.decoder.frameSeconds(*decoded);
+    const double seconds = source.frameSeconds(*decoded);
     frame->data_size = int32_t(bytes);
     frame->pixel_format = kKNYPixelFormatRGBA;
     frame->pts_ms = std::llround(seconds * 1000);
-    frame->frame_number = std::llround(seconds * session.decoder.frameRate());
+    frame->frame_number = std::llround(seconds * source.frameRate());
     frame->key_frame = decoded->key_frame;
     frame->width = geometry.width;
     frame->height = geometry.height;
     *out = frame.release();
     return kKNYOk;
+}
+
+// The common part of the three frame calls: checks, the session, no exception out.
+template <typename Pick>
+int decodeWith(KNYHandle handle, int pixelFormat, DecodedFrame** frame, Pick pick) {
+    if (!frame)
+        return kKNYErrorArgument;
+    *frame = nullptr;
+    if (pixelFormat != kKNYPixelFormatRGBA)
+        return kKNYErrorArgument;
+    try {
+        const std::shared_ptr<DecodeSession> session = sessions().find(handle);
+        if (!session)
+            return kKNYErrorArgument;
+        const AVFrame* decoded = nullptr;
+        const int result = pick(*session->picker, decoded);
+        return deliver(*session, result, decoded, frame);
+    } catch (...) {
+        return kKNYErrorMemory;
+    }
 }
 
 } // namespace
@@ -165,8 +124,8 @@ extern "C" int KNYStartDecode(const char* path, int videoStream, int flags, KNYH
     if (!path || !*path || !handle || flags != 0)
         return kKNYErrorArgument;
     try {
-        auto session = std::make_shared<DecodeSession>();
-        const int result = session->decoder.open(path, videoStream);
+        std::shared_ptr<DecodeSession> session;
+        const int result = qxdec::openSession(path, videoStream, session);
         if (result != kKNYOk)
             return result;
         *handle = sessions().add(std::move(session));
@@ -187,7 +146,7 @@ extern "C" int KNYGetMediaInfoFromHandle(KNYHandle handle, KNYMediaInfo** info) 
         auto* record = static_cast<KNYMediaInfo*>(std::calloc(1, sizeof(KNYMediaInfo)));
         if (!record)
             return kKNYErrorMemory;
-        fillInfo(session->decoder, *record);
+        session->source->describe(*record);
         *info = record;
         return kKNYOk;
     } catch (...) {
@@ -200,17 +159,27 @@ extern "C" void KNYFreeMediaInfo(KNYMediaInfo* info) {
 }
 
 extern "C" int KNYDecodeVideoNext(KNYHandle handle, int pixelFormat, DecodedFrame** frame) {
-    if (!frame)
-        return kKNYErrorArgument;
-    *frame = nullptr;
-    if (pixelFormat != kKNYPixelFormatRGBA)
-        return kKNYErrorArgument;
-    try {
-        const std::shared_ptr<DecodeSession> session = sessions().find(handle);
-        return session ? decodeNext(*session, frame) : kKNYErrorArgument;
-    } catch (...) {
-        return kKNYErrorMemory;
-    }
+    return decodeWith(
+        handle, pixelFormat, frame,
+        [](qxdec::FramePicker& picker, const AVFrame*& decoded) { return picker.next(decoded); });
+}
+
+extern "C" int KNYDecodeVideoFrame(KNYHandle handle, int pixelFormat, int64_t frameNumber,
+                                   DecodedFrame** frame) {
+    return decodeWith(handle, pixelFormat, frame,
+                      [frameNumber](qxdec::FramePicker& picker, const AVFrame*& decoded) {
+                          return picker.frameNumber(frameNumber, decoded);
+                      });
+}
+
+extern "C" int KNYDecodeVideoAtTime(KNYHandle handle, int pixelFormat, double seconds,
+                                    DecodedFrame** frame) {
+    if (!std::isfinite(seconds))
+        return frame ? (*frame = nullptr, kKNYErrorArgument) : kKNYErrorArgument;
+    return decodeWith(handle, pixelFormat, frame,
+                      [seconds](qxdec::FramePicker& picker, const AVFrame*& decoded) {
+                          return picker.frameShownAt(seconds, decoded);
+                      });
 }
 
 extern "C" void KNYFreeFrame(DecodedFrame* frame) {

@@ -65,17 +65,32 @@ int RgbaConverter::clockwiseRotation(const AVStream& stream) {
 }
 
 PictureGeometry RgbaConverter::geometry(int width, int height, AVRational sampleAspect,
-                                        const AVStream& stream) {
+                                        int clockwiseQuarterTurns) {
     PictureGeometry geometry;
     if (width <= 0 || height <= 0)
         return geometry;
     geometry.scaledWidth =
         std::max(1, int(std::lround(width * av_q2d(usableAspect(sampleAspect)))));
     geometry.scaledHeight = height;
-    geometry.clockwiseQuarterTurns = clockwiseRotation(stream) / 90;
+    geometry.clockwiseQuarterTurns = ((clockwiseQuarterTurns % 4) + 4) % 4;
     const bool onItsSide = geometry.clockwiseQuarterTurns % 2 != 0;
     geometry.width = onItsSide ? geometry.scaledHeight : geometry.scaledWidth;
     geometry.height = onItsSide ? geometry.scaledWidth : geometry.scaledHeight;
+    return geometry;
+}
+
+PictureGeometry RgbaConverter::geometry(int width, int height, AVRational sampleAspect,
+                                        const AVStream& stream) {
+    return geometry(width, height, sampleAspect, clockwiseRotation(stream) / 90);
+}
+
+PictureGeometry RgbaConverter::resized(const PictureGeometry& shown, int width, int height) {
+    PictureGeometry geometry = shown;
+    const bool onItsSide = shown.clockwiseQuarterTurns % 2 != 0;
+    geometry.width = width;
+    geometry.height = height;
+    geometry.scaledWidth = onItsSide ? height : width;
+    geometry.scaledHeight = onItsSide ? width : height;
     return geometry;
 }
 
