@@ -27,9 +27,10 @@ std::optional<FormatViewLayout> formatViewLayout(int type);
 
 inline constexpr int kCategoryStep = 163; // from one category button's x to the next
 inline constexpr QSize kCategoryButtonSize{160, 32};
-inline constexpr int kCategoryButtonBottom =
-    132;                                       // y of the buttons' bottom edge, bottom-left origin
-inline constexpr QSize kPickerSize{1145, 176}; // the video conversion layout's natural size
+// The video conversion layout's natural size.
+inline constexpr QSize kPickerSize{1145, 160};
+// y of the buttons' lower edge (bottom-left origin): they end 44 pixels below the picker's top.
+inline constexpr int kCategoryButtonBottom = kPickerSize.height() - 44;
 
 // A rectangle given with a bottom-left origin inside a parent `parentHeight` high, in Qt's
 // top-left coordinates.

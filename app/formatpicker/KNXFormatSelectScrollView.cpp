@@ -17,7 +17,7 @@ KNXFormatSelectScrollView::KNXFormatSelectScrollView(QWidget* parent) : QListVie
     setUniformItemSizes(true);
     setWordWrap(true);
     setIconSize({64, 64});
-    setGridSize({112, 108});
+    setGridSize({112, 100});
     setFrameShape(QFrame::NoFrame);
     setDragEnabled(false);
 }
@@ -31,8 +31,8 @@ void KNXFormatSelectScrollView::scrollToItem(const QModelIndex& index) {
     if (!index.isValid())
         return;
     executeDelayedItemsLayout();
-    QScrollBar* bar = horizontalScrollBar();
-    bar->setValue(bar->value() + visualRect(index).x());
+    // Items sit centred in equal grid cells of the one row: the cell's edge is the item's.
+    horizontalScrollBar()->setValue(index.row() * gridSize().width());
 }
 
 int KNXFormatSelectScrollView::scrollOffset() const {

@@ -40,6 +40,13 @@ KNXFormatViewController::KNXFormatViewController(QObject* parent)
                 [this, tag] { selectFormatCategory(tag); });
     connect(m_ui->scrollLeftButton, &QToolButton::clicked, this, [this] { scrollFormat(0); });
     connect(m_ui->scrollRightButton, &QToolButton::clicked, this, [this] { scrollFormat(1); });
+    // Large light arrows on the dark panel.
+    m_ui->scrollLeftButton->setText(QStringLiteral("\u2039"));
+    m_ui->scrollRightButton->setText(QStringLiteral("\u203A"));
+    for (QToolButton* button : {m_ui->scrollLeftButton, m_ui->scrollRightButton})
+        button->setStyleSheet(QStringLiteral("QToolButton { color: #e6e6e6; font-size: 40px; "
+                                             "border: none; background: transparent; }"
+                                             "QToolButton:pressed { color: #9ec3f0; }"));
     m_ui->scrollLeftButton->setAccessibleName(platform::localized("Previous formats"));
     m_ui->scrollRightButton->setAccessibleName(platform::localized("Next formats"));
 
