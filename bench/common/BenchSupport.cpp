@@ -1,9 +1,6 @@
 #include "BenchSupport.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "process/RunCommand.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,22 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
-
-extern char** environ;
 
 namespace bench {
-
-namespace {
-
-struct SpawnActionsDeleter {
-    void operator()(posix_spawn_file_actions_t* actions) const {
-        posix_spawn_file_actions_destroy(actions);
-    }
-};
-using SpawnActions = std::unique_ptr<posix_spawn_file_actions_t, SpawnActionsDeleter>;
-
-} // namespace
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -103,28 +86,9 @@ int comparePerFile(int argc, char** argv, const std::string& label, const NamedW
 }
 
 bool runChild(const std::vector<std::string>& arguments) {
-    if (arguments.empty())
-        return false;
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str())); // posix_spawn does not write them
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actionsStorage = {};
-    if (posix_spawn_file_actions_init(&actionsStorage) != 0)
-        return false;
-    const SpawnActions actions(&actionsStorage);
-    posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(actions.get(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(actions.get(), STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    if (posix_spawn(&child, argv[0], actions.get(), nullptr, argv.data(), environ) != 0)
-        return false;
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0)
-        if (errno != EINTR)
-            return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    childproc::Command command;
+    command.argv = arguments;
+    return childproc::runCommand(command).succeeded();
 }
 
 double median(std::vector<double> values) {

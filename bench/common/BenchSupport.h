@@ -47,7 +47,7 @@ struct NamedWork {
 int comparePerFile(int argc, char** argv, const std::string& label, const NamedWork& ours,
                    const NamedWork& theirs);
 
-// Runs arguments[0] (a path) with the other arguments, stdin, stdout and stderr on /dev/null,
+// Runs arguments[0] (a path) through the child runner, stdin, stdout and stderr on /dev/null,
 // and waits for it. True when it ran and exited with status 0.
 bool runChild(const std::vector<std::string>& arguments);
 

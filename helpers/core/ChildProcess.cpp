@@ -1,12 +1,10 @@
 #include "ChildProcess.h"
 
+#include "process/ChildProcess.h"
+
 #include <atomic>
-#include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace gaincore {
@@ -16,41 +14,17 @@ static_assert(std::atomic<pid_t>::is_always_lock_free, "read from a signal handl
 } // namespace
 
 int runChild(const std::vector<std::string>& argv) {
-    if (argv.empty() || argv[0].empty())
+    childproc::Command command;
+    command.argv = argv;
+    command.standardError = childproc::Output::Inherit;
+    childproc::ChildProcess child;
+    std::string error;
+    if (!child.start(command, error))
         return -1;
-    std::vector<char*> args;
-    args.reserve(argv.size() + 1);
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid < 0)
-        return -1;
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != parent)
-            _exit(127);
-        const int devNull = open("/dev/null", O_RDWR);
-        if (devNull >= 0) {
-            dup2(devNull, STDIN_FILENO);
-            dup2(devNull, STDOUT_FILENO);
-            close(devNull);
-        }
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    g_runningChild.store(pid);
-    int status = 0;
-    pid_t waited = 0;
-    do {
-        waited = waitpid(pid, &status, 0);
-    } while (waited < 0 && errno == EINTR);
+    g_runningChild.store(child.pid());
+    const int status = child.wait();
     g_runningChild.store(0);
-    if (waited != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+    return childproc::exitCodeOf(status);
 }
 
 void killRunningChild() {

@@ -1,5 +1,5 @@
 #pragma once
-// Runs a helper program (ffmpeg, mp3gain) with an argument list, never a shell, and waits for it.
+// Runs a helper program (ffmpeg, mp3gain) through the project's child runner and waits for it.
 #include <string>
 #include <vector>
 

@@ -3,6 +3,7 @@
 #include "ChildProcess.h"
 #include "ReplacementFile.h"
 #include "WavChunks.h"
+#include "process/ProgramPaths.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -100,7 +101,7 @@ RewriteResult reencodeWithGain(const std::string& path, const LoudnessMeasuremen
     const std::string audio = std::to_string(measurement.audioOrdinal);
     char volume[64];
     std::snprintf(volume, sizeof volume, "volume=%.4fdB", gainDb);
-    std::vector<std::string> argv = {programPath("QK_FFMPEG", QK_FFMPEG_PROGRAM),
+    std::vector<std::string> argv = {childproc::ffmpegProgram(),
                                      "-nostdin",
                                      "-hide_banner",
                                      "-nostats",

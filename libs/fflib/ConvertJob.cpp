@@ -1,9 +1,9 @@
 #include "ConvertJob.h"
 
 #include "ErrorTail.h"
-#include "FfmpegProcess.h"
 #include "ProgressParser.h"
 #include "StopRequests.h"
+#include "process/ChildProcess.h"
 
 #include <cerrno>
 #include <chrono>
@@ -12,10 +12,6 @@
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#ifndef QK_FFMPEG_PROGRAM
-#define QK_FFMPEG_PROGRAM "/usr/bin/ffmpeg"
-#endif
 
 namespace fflib {
 
@@ -26,6 +22,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPollIntervalMs = 100;                       // how soon a stop request is seen
 constexpr auto kStopGracePeriod = std::chrono::seconds(5); // to finish the file after SIGINT
 constexpr size_t kErrorLinesKept = 4;
+constexpr int kProgressFd = 3; // the child's end of "-progress pipe:3"
 
 // Our own options go first; "-loglevel error" leaves only errors on the error stream.
 const std::vector<std::string> kRunnerOptions = {
@@ -47,7 +44,7 @@ template <typename Sink> bool drain(int fd, Sink&& sink) {
 }
 
 std::string exitText(int status) {
-    if (status == FfmpegProcess::kUnknownStatus)
+    if (status == childproc::ChildProcess::kUnknownStatus)
         return "The ffmpeg program ended, but the system did not tell how.";
     if (WIFSIGNALED(status))
         return "The ffmpeg program was ended by signal " + std::to_string(WTERMSIG(status)) + ".";
@@ -56,11 +53,6 @@ std::string exitText(int status) {
 }
 
 } // namespace
-
-std::string ffmpegProgram() {
-    const char* overridden = std::getenv("QK_FFMPEG");
-    return overridden && *overridden ? overridden : QK_FFMPEG_PROGRAM;
-}
 
 void ConvertJob::reportError(const std::string& message) {
     if (m_errorReported)
@@ -74,12 +66,20 @@ ConvertJob::Result ConvertJob::run(const std::string& program,
                                    const std::vector<std::string>& args) {
     std::vector<std::string> fullArgs = kRunnerOptions;
     fullArgs.insert(fullArgs.end(), args.begin(), args.end());
-    FfmpegProcess process;
+    // stdin and stdout on /dev/null; errors and progress come to us on pipes.
+    childproc::Command command;
+    command.argv = {program};
+    command.argv.insert(command.argv.end(), fullArgs.begin(), fullArgs.end());
+    command.standardError = childproc::Output::Pipe;
+    command.extraPipes = {kProgressFd};
+    childproc::ChildProcess process;
     std::string startError;
-    if (!process.start(program, fullArgs, startError)) {
-        reportError(startError);
+    if (!process.start(command, startError)) {
+        reportError("The ffmpeg program could not be started (" + startError + ").");
         return Failed;
     }
+    const int progressFd = process.extraPipeFd(kProgressFd);
+    const int errorFd = process.standardErrorFd();
 
     ProgressParser progress;
     ErrorTail errors(kErrorLinesKept);
@@ -90,16 +90,16 @@ ConvertJob::Result ConvertJob::run(const std::string& program,
     Clock::time_point killTime{};
     while (progressOpen || errorsOpen) {
         // A negative descriptor is skipped by poll: a stream at its end would wake it at once.
-        pollfd fds[2] = {{progressOpen ? process.progressFd() : -1, POLLIN, 0},
-                         {errorsOpen ? process.errorFd() : -1, POLLIN, 0}};
+        pollfd fds[2] = {{progressOpen ? progressFd : -1, POLLIN, 0},
+                         {errorsOpen ? errorFd : -1, POLLIN, 0}};
         if (poll(fds, 2, kPollIntervalMs) < 0 && errno != EINTR)
             break;
         int blocks = 0;
         if (progressOpen && fds[0].revents)
-            progressOpen = drain(process.progressFd(),
-                                 [&](std::string_view bytes) { blocks += progress.feed(bytes); });
+            progressOpen =
+                drain(progressFd, [&](std::string_view bytes) { blocks += progress.feed(bytes); });
         if (errorsOpen && fds[1].revents)
-            errorsOpen = drain(process.errorFd(), [&](std::string_view b) { errors.feed(b); });
+            errorsOpen = drain(errorFd, [&](std::string_view b) { errors.feed(b); });
 
         bool callerAskedStop = false;
         if (blocks > 0 && !stopping && m_callback) {
@@ -127,7 +127,7 @@ ConvertJob::Result ConvertJob::run(const std::string& program,
     // The outcome is ffmpeg's exit status: a run that ended with 0 wrote complete outputs, even
     // when a stop was asked for meanwhile.
     const int status = process.wait();
-    if (status != FfmpegProcess::kUnknownStatus && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+    if (childproc::exitCodeOf(status) == 0)
         return Finished;
     if (stopping)
         return Stopped;

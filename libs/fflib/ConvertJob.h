@@ -4,6 +4,7 @@
 // stopped while the callback runs, so a caller that blocks there pauses the encoder), honours
 // stop requests, and reports a failure exactly once with ffmpeg's own last error lines.
 #include "fflib.h"
+#include "process/ProgramPaths.h"
 
 #include <cstdint>
 #include <functional>
@@ -47,7 +48,7 @@ private:
     std::function<void(const LoopMoment&)> m_loopObserver;
 };
 
-// The program that runs jobs: $QK_FFMPEG when set, else the one found at build time.
-std::string ffmpegProgram();
+// The program that runs jobs: the project's one ffmpeg setting.
+using childproc::ffmpegProgram;
 
 } // namespace fflib

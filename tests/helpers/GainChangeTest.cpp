@@ -400,16 +400,17 @@ TEST_P(KilledChange, LeavesTheOriginalIntact) {
         musicFixture("gain-long-s16.wav", -12.0, {"-c:a", "pcm_s16le"}, 300.0);
     const std::string file = copyInto(source, folder(), "long.wav");
     const std::string before = sha256(file);
-    const pid_t pid = startGain("WavGainApp", {"-n", "-g", "5", "-y", file});
-    const fs::path temp = fs::path(folder()) / (".long.gain-" + std::to_string(pid) + ".wav");
+    const auto child = startGain("WavGainApp", {"-n", "-g", "5", "-y", file});
+    ASSERT_TRUE(child);
+    const fs::path temp =
+        fs::path(folder()) / (".long.gain-" + std::to_string(child->pid()) + ".wav");
     // Stop it while the changed copy is being written.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!fs::exists(temp) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     ASSERT_TRUE(fs::exists(temp)) << "the change never started writing";
-    kill(pid, signalNumber);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    child->sendSignal(signalNumber);
+    const int status = child->wait();
     ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "finished before the signal";
     EXPECT_EQ(sha256(file), before);
     if (signalNumber == SIGTERM) { // a termination cleans up; only SIGKILL can leave the copy

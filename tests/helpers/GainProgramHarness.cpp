@@ -1,34 +1,20 @@
 #include "GainProgramHarness.h"
 
 #include "Fixtures.h"
+#include "process/RunCommand.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace gaintest {
-namespace {
-
-std::vector<char*> argvOf(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    return args;
-}
-
-} // namespace
 
 std::string programPath(const std::string& name) {
     const char* dir = std::getenv("QK_HELPERS_DIR");
@@ -36,61 +22,32 @@ std::string programPath(const std::string& name) {
 }
 
 ProgramOutput runGain(const std::string& name, const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {programPath(name)};
-    argv.insert(argv.end(), args.begin(), args.end());
-    int outPipe[2] = {-1, -1};
-    int errPipe[2] = {-1, -1};
+    childproc::Command command;
+    command.argv = {programPath(name)};
+    command.argv.insert(command.argv.end(), args.begin(), args.end());
+    command.standardOutput = childproc::Output::Pipe;
+    command.standardError = childproc::Output::Pipe;
+    childproc::RunResult run = childproc::runCommand(command);
     ProgramOutput result;
-    if (pipe(outPipe) != 0 || pipe(errPipe) != 0)
-        return result;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(outPipe[1], STDOUT_FILENO);
-        dup2(errPipe[1], STDERR_FILENO);
-        for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
-            close(fd);
-        execv(argv[0].c_str(), argvOf(argv).data());
-        _exit(127);
-    }
-    close(outPipe[1]);
-    close(errPipe[1]);
-    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-    std::string* sinks[2] = {&result.standardOutput, &result.standardError};
-    int open = 2;
-    while (open > 0 && poll(fds, 2, -1) > 0) {
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP)))
-                continue;
-            char buffer[4096];
-            const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-            if (n > 0) {
-                sinks[i]->append(buffer, size_t(n));
-            } else {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            }
-        }
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.exitCode = run.exitCode();
+    result.standardOutput = std::move(run.standardOutput);
+    result.standardError = std::move(run.standardError);
     result.report = name == "WavGainApp" ? result.standardError : result.standardOutput;
     return result;
 }
 
-pid_t startGain(const std::string& name, const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {programPath(name)};
-    argv.insert(argv.end(), args.begin(), args.end());
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int devNull = ::open("/dev/null", O_RDWR);
-        dup2(devNull, STDOUT_FILENO);
-        dup2(devNull, STDERR_FILENO);
-        execv(argv[0].c_str(), argvOf(argv).data());
-        _exit(127);
+std::unique_ptr<childproc::ChildProcess> startGain(const std::string& name,
+                                                   const std::vector<std::string>& args) {
+    childproc::Command command;
+    command.argv = {programPath(name)};
+    command.argv.insert(command.argv.end(), args.begin(), args.end());
+    auto child = std::make_unique<childproc::ChildProcess>();
+    std::string error;
+    if (!child->start(command, error)) {
+        ADD_FAILURE() << error;
+        return nullptr;
     }
-    return pid;
+    return child;
 }
 
 double labelValue(const std::string& text, const std::string& label) {

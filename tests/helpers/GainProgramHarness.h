@@ -1,7 +1,9 @@
 #pragma once
 // Runs the real gain programs from the build's helpers folder and makes the test media.
+#include "process/ChildProcess.h"
+
+#include <memory>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace gaintest {
@@ -18,8 +20,9 @@ std::string programPath(const std::string& name); // "WavGainApp" or "aacgain"
 
 ProgramOutput runGain(const std::string& name, const std::vector<std::string>& args);
 
-// Starts a program with its output dropped and returns its process id (for the kill tests).
-pid_t startGain(const std::string& name, const std::vector<std::string>& args);
+// Starts a program with its output dropped (for the kill tests); null when it did not start.
+std::unique_ptr<childproc::ChildProcess> startGain(const std::string& name,
+                                                   const std::vector<std::string>& args);
 
 // The first number after `label` in `text`, or NaN.
 double labelValue(const std::string& text, const std::string& label);

@@ -1,5 +1,7 @@
 #include "Fixtures.h"
 
+#include "process/RunCommand.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -22,33 +23,14 @@ std::string fixtureDir() {
 }
 
 int runProgram(const std::vector<std::string>& argv, std::string* output) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return -1;
-    pid_t pid = fork();
-    if (pid < 0)
-        return -1;
-    if (pid == 0) {
-        dup2(pipeFds[1], STDOUT_FILENO);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        std::vector<char*> args;
-        for (const auto& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    close(pipeFds[1]);
-    char buffer[4096];
-    ssize_t n = 0;
-    while ((n = read(pipeFds[0], buffer, sizeof buffer)) > 0)
-        if (output)
-            output->append(buffer, size_t(n));
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    childproc::Command command;
+    command.argv = argv;
+    command.standardOutput = childproc::Output::Pipe;
+    command.standardError = childproc::Output::Inherit; // a failing tool says why in the test log
+    const childproc::RunResult result = childproc::runCommand(command);
+    if (output)
+        output->append(result.standardOutput);
+    return result.exitCode();
 }
 
 std::string generate(const std::string& fileName, const std::vector<std::string>& ffmpegArgs) {

@@ -21,7 +21,8 @@ std::string audioOnly(double seconds = 2.0);      // WAV, 44.1 kHz stereo s16 si
 std::string textFile();                           // a text file that is not media
 std::string emptyFile();                          // an empty file
 
-// Runs a program with arguments (no shell) and returns its exit status; stdout goes to *output.
+// Runs a program (a path, or a name found in PATH) with arguments through the child runner and
+// returns its exit code (-1 when it did not start or was killed); stdout goes to *output.
 int runProgram(const std::vector<std::string>& argv, std::string* output = nullptr);
 
 // ffprobe helpers for checking outputs.
