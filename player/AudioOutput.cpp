@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 namespace qkplayer {
 
@@ -42,17 +43,39 @@ int synchronizedSampleCount(VideoState& vs, int samples) {
     return wanted;
 }
 
+// Seconds at the start of `slot` that lie before the target of the last seek by time (its whole
+// duration or more when it ends before the target). The slot that reaches the target ends the
+// skipping.
+double secondsBeforeSeekTarget(VideoState& vs, const QueuedFrame& slot) {
+    std::lock_guard<std::mutex> lock(vs.seekSkipMutex);
+    SeekSkip& skip = vs.sampleSkip;
+    if (skip.serial != slot.serial || std::isnan(slot.pts))
+        return 0.0;
+    const double before = skip.before - slot.pts;
+    if (before < slot.duration)
+        skip.serial = -1;
+    return std::max(0.0, before);
+}
+
 // Decodes the next buffer of device samples into vs.audioBuffer; its size in bytes or -1.
-int decodeNextAudioBuffer(VideoState& vs) {
+// *startIndex is where playing starts in it (after what lies before a seek's target).
+int decodeNextAudioBuffer(VideoState& vs, int* startIndex) {
+    *startIndex = 0;
     if (vs.paused.load())
         return -1;
     QueuedFrame* slot = nullptr;
-    do {
+    double skipSeconds = 0.0;
+    for (;;) {
         slot = vs.sampleRing.waitReadable();
         if (!slot)
             return -1;
         vs.sampleRing.advance();
-    } while (slot->serial != vs.audioQueue.serial());
+        if (slot->serial != vs.audioQueue.serial())
+            continue;
+        skipSeconds = secondsBeforeSeekTarget(vs, *slot);
+        if (skipSeconds < slot->duration)
+            break;
+    }
 
     AVFrame* frame = slot->frame;
     const int channels = frame->ch_layout.nb_channels;
@@ -134,6 +157,9 @@ int decodeNextAudioBuffer(VideoState& vs) {
     vs.audioClockTime =
         std::isnan(slot->pts) ? NAN : slot->pts + double(frame->nb_samples) / frame->sample_rate;
     vs.audioClockSerial = slot->serial;
+    const AudioFormatSpec& device = vs.audioDeviceFormat;
+    *startIndex =
+        std::min(resampledSize, int(skipSeconds * device.rate) * std::max(1, device.frameSize));
     return resampledSize;
 }
 
@@ -156,8 +182,12 @@ void audioDeviceCallback(void* userdata, Uint8* stream, int length) {
     VideoState& vs = *static_cast<VideoState*>(userdata);
     const double callbackTime = nowSeconds();
     while (length > 0) {
+        // Samples from before a seek are not played on.
+        if (vs.audioBuffer && vs.audioClockSerial != vs.audioQueue.serial())
+            vs.audioBufferIndex = int(vs.audioBufferSize);
         if (vs.audioBufferIndex >= int(vs.audioBufferSize)) {
-            const int size = decodeNextAudioBuffer(vs);
+            int startIndex = 0;
+            const int size = decodeNextAudioBuffer(vs, &startIndex);
             if (size < 0) {
                 vs.audioBuffer = nullptr;
                 const int frameSize = std::max(1, vs.audioDeviceFormat.frameSize);
@@ -165,7 +195,7 @@ void audioDeviceCallback(void* userdata, Uint8* stream, int length) {
             } else {
                 vs.audioBufferSize = unsigned(size);
             }
-            vs.audioBufferIndex = 0;
+            vs.audioBufferIndex = startIndex;
         }
         const int chunk = std::min(int(vs.audioBufferSize) - vs.audioBufferIndex, length);
         if (chunk <= 0)
@@ -183,7 +213,10 @@ void audioDeviceCallback(void* userdata, Uint8* stream, int length) {
         vs.audioBufferIndex += chunk;
     }
     vs.audioWriteBufferSize = int(vs.audioBufferSize) - vs.audioBufferIndex;
-    if (!std::isnan(vs.audioClockTime) && vs.audioDeviceFormat.bytesPerSecond > 0) {
+    // Only samples of the current serial tell the time: after a seek while paused the clock
+    // holds the target until the first new samples play.
+    if (!std::isnan(vs.audioClockTime) && vs.audioDeviceFormat.bytesPerSecond > 0 &&
+        vs.audioClockSerial == vs.audioQueue.serial()) {
         vs.audioClock.setAt(vs.audioClockTime -
                                 double(2 * vs.audioHardwareBufferSize + vs.audioWriteBufferSize) /
                                     vs.audioDeviceFormat.bytesPerSecond,

@@ -46,12 +46,12 @@ void waitForMore(VideoState& vs, SDL_mutex* waitMutex) {
     SDL_CondWaitTimeout(vs.continueReadThread.get(), waitMutex, kIdleWaitMs);
 }
 
-// The demuxer may land a little before a time it was asked for: the video decoder drops the
-// pictures of the new serial that lie before it.
-void skipPicturesBefore(VideoState& vs, double seconds) {
-    std::lock_guard<std::mutex> lock(vs.pictureSkipMutex);
-    vs.pictureSkipSerial = vs.videoQueue.serial();
-    vs.pictureSkipBefore = seconds;
+// The demuxer may land before a time it was asked for: the pictures and samples of the new
+// serials that lie before it are dropped on their way out.
+void skipBefore(VideoState& vs, double seconds) {
+    std::lock_guard<std::mutex> lock(vs.seekSkipMutex);
+    vs.pictureSkip = {vs.videoQueue.serial(), seconds};
+    vs.sampleSkip = {vs.audioQueue.serial(), seconds};
 }
 
 // Opens the input and its streams; 0 or a negative error (logged).
@@ -149,14 +149,23 @@ int openInput(VideoState& vs) {
     if (vs.opts.infbuf < 0 && vs.realtime)
         vs.opts.infbuf = 1;
     if (vs.opts.ss != INT64_MIN)
-        skipPicturesBefore(vs, double(vs.opts.ss + inputStartTime(input)) / AV_TIME_BASE);
+        skipBefore(vs, double(vs.opts.ss + inputStartTime(input)) / AV_TIME_BASE);
     // From here the control calls may read the input's duration and start.
     vs.input.store(input);
     return 0;
 }
 
+// A seek while playing goes where the request's window lets the input land; a seek by time
+// while paused must show the picture at the target, so it lands at or before the target and
+// the decoders skip up to it. The queues are flushed (their serials rise, so the clocks read no
+// time). While paused the clocks then hold the target, and the event thread shows the first
+// picture of the new serial without resuming.
 void performSeek(VideoState& vs, AVFormatContext* input) {
-    const SeekWindow window = seekWindow(vs.seekTarget, vs.seekDistance);
+    const bool byBytes = vs.seekFlags & AVSEEK_FLAG_BYTE;
+    const bool paused = vs.paused.load();
+    const SeekWindow window = paused && !byBytes
+                                  ? SeekWindow{INT64_MIN, vs.seekTarget, vs.seekTarget}
+                                  : seekWindow(vs.seekTarget, vs.seekDistance);
     const int ret =
         avformat_seek_file(input, -1, window.min, window.target, window.max, vs.seekFlags);
     if (ret < 0) {
@@ -174,18 +183,23 @@ void performSeek(VideoState& vs, AVFormatContext* input) {
             vs.videoQueue.flush();
             vs.videoQueue.putFlush();
         }
-        if (vs.seekFlags & AVSEEK_FLAG_BYTE) {
+        const double target = double(vs.seekTarget) / AV_TIME_BASE;
+        if (byBytes) {
             vs.externalClock.set(NAN, 0);
         } else {
-            vs.externalClock.set(double(vs.seekTarget) / AV_TIME_BASE, 0);
-            skipPicturesBefore(vs, double(vs.seekTarget) / AV_TIME_BASE);
+            vs.externalClock.set(target, 0);
+            skipBefore(vs, target);
+            if (paused) {
+                vs.audioClock.set(target, vs.audioQueue.serial());
+                vs.videoClock.set(target, vs.videoQueue.serial());
+            }
         }
+        if (paused && vs.videoStreamIndex.load() >= 0)
+            vs.seekPictureSerial.store(vs.videoQueue.serial());
     }
     vs.seekRequest.store(kSeekNone);
     vs.queueAttachmentsRequest.store(1);
     vs.eof.store(0);
-    if (vs.paused.load())
-        vs.resumeForOnePicture.store(1);
 }
 
 void queueAttachedPicture(VideoState& vs) {

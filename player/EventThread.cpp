@@ -33,14 +33,10 @@ void runRefresh(double* remainingTime) {
     VideoState* vs = gCurrentVideoState;
     if (!vs)
         return;
-    if (vs->resumeForOnePicture.exchange(0) && vs->paused.load() &&
-        vs->videoStreamIndex.load() >= 0) {
-        // A seek while paused shows the first picture at the new place, then pauses again;
-        // without pictures the playback simply stays paused.
-        togglePausedState(*vs);
-        vs->step.store(1);
-    }
-    if (vs->showMode.load() != kShowModeNone && (!vs->paused.load() || vs->forceRefresh.load()))
+    // While paused a pass runs to show the last picture again or the picture of a seek.
+    const bool paused = vs->paused.load();
+    if (vs->showMode.load() != kShowModeNone &&
+        (!paused || vs->forceRefresh.load() || vs->seekPictureSerial.load() >= 0))
         refreshPass(*vs, remainingTime);
 }
 

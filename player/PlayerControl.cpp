@@ -190,7 +190,12 @@ double FFplay_getPosition(void) {
     const AVFormatContext* input = current.input();
     if (!input)
         return -1;
-    const double position = masterClockTime(*vs) - double(inputStartTime(input)) / 1000000.0;
+    double clock = masterClockTime(*vs);
+    // While paused, a seek by time that the read thread has not made yet is already the
+    // position: the clocks take its target when it is made.
+    if (vs->paused.load() && vs->seekRequest.load() != kSeekNone && !vs->lastSeekByBytes.load())
+        clock = double(vs->lastSeekTarget.load()) / 1000000.0;
+    const double position = clock - double(inputStartTime(input)) / 1000000.0;
     if (std::isnan(position) || input->duration == AV_NOPTS_VALUE)
         return position;
     return std::min(double(input->duration) / 1000000.0, position);

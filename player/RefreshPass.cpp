@@ -70,6 +70,23 @@ void expireSubtitles(VideoState& vs) {
     }
 }
 
+// The picture of a seek while paused is shown: the clocks stay paused at the seek's target
+// (set by the read thread); those without a time (after a seek by bytes) take the picture's.
+// The video clock is set anew, so a resume counts the frame timer from this moment.
+void holdClocksAtSeekPicture(VideoState& vs, const QueuedFrame& picture) {
+    const double videoTime = vs.videoClock.get();
+    vs.videoClock.set(std::isnan(videoTime) ? picture.pts : videoTime, picture.serial);
+    if (vs.audioStreamIndex.load() >= 0 && std::isnan(vs.audioClock.get()))
+        vs.audioClock.set(picture.pts, vs.audioQueue.serial());
+    if (std::isnan(vs.externalClock.get()))
+        vs.externalClock.set(picture.pts, vs.externalClock.serial());
+}
+
+void endSeekPictureWait(VideoState& vs, int shownSerial) {
+    int expected = shownSerial;
+    vs.seekPictureSerial.compare_exchange_strong(expected, -1);
+}
+
 bool mayDropFrames(const VideoState& vs, int forced) {
     return forced || vs.opts.framedrop > 0 ||
            (vs.opts.framedrop && masterSyncType(vs) != kSyncVideoMaster);
@@ -131,6 +148,9 @@ bool refreshVideo(VideoState& vs, double* remainingTime) {
         }
         if (vs.showMode.load() == kShowModeVideo)
             displayCurrentFrame(vs);
+        if (vs.paused.load() && !forced)
+            holdClocksAtSeekPicture(vs, *current);
+        endSeekPictureWait(vs, current->serial);
         ring.advance();
         if (vs.step.load() && !vs.paused.load())
             togglePausedState(vs);

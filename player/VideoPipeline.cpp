@@ -98,24 +98,55 @@ int buildVideoFilterGraph(VideoState& vs, AVFilterGraph* graph, const char* filt
     return 0;
 }
 
-// Whether a picture at `dpts` lies before the time the last seek asked for. The first picture
-// at or after it ends the skipping for that seek.
-bool isBeforeSeekTarget(VideoState& vs, double dpts) {
-    std::lock_guard<std::mutex> lock(vs.pictureSkipMutex);
-    if (vs.pictureSkipSerial != vs.videoDecoder.packetSerial)
+// The last picture skipped on the way to a seek's target: shown after all when the input ends
+// before the target is reached (a seek to the very end).
+struct SkippedPicture {
+    ff::FramePtr frame{av_frame_alloc()};
+    int serial = -1;
+};
+
+// Whether a picture at `dpts` lasting `duration` ends at or before the time the last seek asked
+// for. The first picture whose span reaches it ends the skipping for that seek.
+bool isBeforeSeekTarget(VideoState& vs, double dpts, double duration) {
+    std::lock_guard<std::mutex> lock(vs.seekSkipMutex);
+    SeekSkip& skip = vs.pictureSkip;
+    if (skip.serial != vs.videoDecoder.packetSerial)
         return false;
-    const AVRational rate = av_guess_frame_rate(vs.inputOwner.get(), vs.videoStream, nullptr);
-    const double halfFrame = rate.num && rate.den ? 0.5 * av_q2d(av_inv_q(rate)) : 0.001;
+    constexpr double kTimestampSlack = 1e-6; // targets are whole microseconds
     const bool attachedPicture = vs.videoStream->disposition & AV_DISPOSITION_ATTACHED_PIC;
-    if (!attachedPicture && !std::isnan(dpts) && dpts < vs.pictureSkipBefore - halfFrame)
+    if (!attachedPicture && !std::isnan(dpts) && dpts + duration <= skip.before + kTimestampSlack)
         return true;
-    vs.pictureSkipSerial = -1;
+    skip.serial = -1;
     return false;
 }
 
-// Next decoded picture, or 0 when it was dropped early because it is already late.
-int nextVideoFrame(VideoState& vs, AVFrame* frame) {
-    const int got = streamDecoderNextFrame(vs.videoDecoder, frame, nullptr);
+void endSeekSkip(VideoState& vs, int serial) {
+    std::lock_guard<std::mutex> lock(vs.seekSkipMutex);
+    if (vs.pictureSkip.serial == serial)
+        vs.pictureSkip.serial = -1;
+}
+
+// How long a decoded picture lasts, in seconds: one frame at the stream's rate, else the
+// packet's duration, else 0.
+double pictureDuration(const VideoState& vs, const AVFrame* frame) {
+    const AVRational rate = av_guess_frame_rate(vs.inputOwner.get(), vs.videoStream, nullptr);
+    if (rate.num > 0 && rate.den > 0)
+        return av_q2d(av_inv_q(rate));
+    return frame->pkt_duration > 0 ? double(frame->pkt_duration) * av_q2d(vs.videoStream->time_base)
+                                   : 0.0;
+}
+
+// Next decoded picture, or 0 when it was dropped (before a seek's target, or early because it
+// is already late).
+int nextVideoFrame(VideoState& vs, AVFrame* frame, SkippedPicture& skipped) {
+    int got = streamDecoderNextFrame(vs.videoDecoder, frame, nullptr);
+    if (got == 0 && skipped.serial == vs.videoDecoder.packetSerial) {
+        // The input ended before the target: its last picture is the one to show.
+        av_frame_move_ref(frame, skipped.frame.get());
+        skipped.serial = -1;
+        endSeekSkip(vs, vs.videoDecoder.packetSerial);
+        return 1;
+    }
     if (got <= 0)
         return got;
     const double dpts =
@@ -124,13 +155,20 @@ int nextVideoFrame(VideoState& vs, AVFrame* frame) {
         av_guess_sample_aspect_ratio(vs.inputOwner.get(), vs.videoStream, frame);
     vs.decodedWidth.store(frame->width);
     vs.decodedHeight.store(frame->height);
-    if (isBeforeSeekTarget(vs, dpts)) {
-        av_frame_unref(frame);
+    if (isBeforeSeekTarget(vs, dpts, pictureDuration(vs, frame))) {
+        av_frame_unref(skipped.frame.get());
+        av_frame_move_ref(skipped.frame.get(), frame);
+        skipped.serial = vs.videoDecoder.packetSerial;
         return 0;
     }
+    if (skipped.serial >= 0) {
+        av_frame_unref(skipped.frame.get());
+        skipped.serial = -1;
+    }
+    // Nothing is late while paused (the picture of a paused seek is waited for).
     const int framedrop = vs.opts.framedrop;
     if ((framedrop > 0 || (framedrop && masterSyncType(vs) != kSyncVideoMaster)) &&
-        frame->pts != AV_NOPTS_VALUE) {
+        frame->pts != AV_NOPTS_VALUE && !vs.paused.load()) {
         const double diff = dpts - masterClockTime(vs);
         if (!std::isnan(diff) && std::fabs(diff) < kNoSyncThreshold &&
             diff - vs.frameLastFilterDelay < 0 &&
@@ -215,8 +253,11 @@ int videoDecodeThreadMain(void* arg) {
     int lastSerial = -1;
     AVRational frameRate = av_guess_frame_rate(vs.inputOwner.get(), vs.videoStream, nullptr);
     const char* filterText = vs.opts.vf.empty() ? nullptr : vs.opts.vf.front().c_str();
+    SkippedPicture skipped;
+    if (!skipped.frame)
+        return AVERROR(ENOMEM);
     for (;;) {
-        int ret = nextVideoFrame(vs, frame.get());
+        int ret = nextVideoFrame(vs, frame.get(), skipped);
         if (ret < 0)
             break;
         if (ret == 0)

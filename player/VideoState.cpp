@@ -41,9 +41,14 @@ double masterClockTime(const VideoState& vs) {
 void togglePausedState(VideoState& vs) {
     if (vs.paused.load()) {
         vs.frameTimer += nowSeconds() - vs.videoClock.lastUpdated();
+        // The clocks go on from the time they held while paused (a seek while paused set them
+        // to its target), not from when they were last set.
+        const double videoTime = vs.videoClock.get();
         if (vs.readPauseReturn.load() != AVERROR(ENOSYS))
             vs.videoClock.setPaused(false);
-        vs.videoClock.set(vs.videoClock.get(), vs.videoClock.serial());
+        vs.videoClock.set(videoTime, vs.videoClock.serial());
+        vs.audioClock.set(vs.audioClock.get(), vs.audioClock.serial());
+        vs.seekPictureSerial.store(-1); // playing shows it anyway
     }
     vs.externalClock.set(vs.externalClock.get(), vs.externalClock.serial());
     const int paused = !vs.paused.load();
@@ -60,7 +65,9 @@ void requestSeek(VideoState& vs, int64_t target, int64_t distance, bool byBytes)
     vs.seekTarget = target;
     vs.seekDistance = distance;
     vs.seekFlags = byBytes ? AVSEEK_FLAG_BYTE : 0;
-    vs.lastSeekTarget.store(target);
+    vs.lastSeekByBytes.store(byBytes);
+    if (!byBytes)
+        vs.lastSeekTarget.store(target);
     vs.seekRequest.store(kSeekPending);
     SDL_CondSignal(vs.continueReadThread.get());
 }

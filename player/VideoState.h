@@ -43,6 +43,11 @@ struct StreamDecoder {
     SDL_Thread* thread = nullptr;
 };
 
+struct SeekSkip {
+    int serial = -1;     // the packet serial it applies to; -1 none
+    double before = 0.0; // seconds, in the input's own time
+};
+
 struct AudioFormatSpec {
     int rate = 0;
     AVChannelLayout layout = {};
@@ -75,7 +80,8 @@ struct VideoState {
     int seekFlags = 0;
     int64_t seekTarget = 0;
     int64_t seekDistance = 0;
-    std::atomic<int64_t> lastSeekTarget{0};       // where a position without clock lies
+    std::atomic<int64_t> lastSeekTarget{0}; // the last seek by time: where it goes
+    std::atomic<bool> lastSeekByBytes{false};
     std::atomic<int> readPauseReturn{0};          // read thread; looked at by togglePausedState
     ff::FormatContextPtr inputOwner;              // read thread and teardown
     std::atomic<AVFormatContext*> input{nullptr}; // published once the streams are known
@@ -146,15 +152,17 @@ struct VideoState {
     ff::FilterGraphPtr audioFilterGraph;
     SdlCondPtr continueReadThread;
 
-    // After a seek by time: pictures of pictureSkipSerial before pictureSkipBefore (seconds)
-    // are dropped by the video decoder. Written by the read thread.
-    std::mutex pictureSkipMutex;
-    int pictureSkipSerial = -1;
-    double pictureSkipBefore = 0.0;
+    // After a seek by time, what lies before the target is neither shown nor played: the video
+    // decoder drops the pictures of pictureSkip's serial that end before it, the audio callback
+    // the samples. Set by the read thread; each reader ends its skip at the target.
+    std::mutex seekSkipMutex;
+    SeekSkip pictureSkip;
+    SeekSkip sampleSkip;
 
-    // Set by the read thread after a seek while paused: the event thread resumes the playback
-    // for one picture under gPlayerMutex.
-    std::atomic<int> resumeForOnePicture{0};
+    // The video serial of a seek made while paused, -1 none: the event thread shows the first
+    // picture of that serial without resuming. Set by the read thread, cleared by that
+    // picture and by a resume.
+    std::atomic<int> seekPictureSerial{-1};
     double lastAudioDisplayTime = 0.0; // event thread
 };
 

@@ -39,11 +39,9 @@ TEST_P(PlayerSeekTest, PausedSeeksDeliverExactlyThePictureAtTheTarget) {
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].centerLuma(), 100); // frame 50
     EXPECT_EQ(frames[1].centerLuma(), 50);  // frame 25
-    // The clock runs from the seek until the picture is shown, then stops: a little past 1 s
-    // on a loaded machine, never before it and never in the stream's own time (12.4 s).
-    const double position = FFplay_getPosition();
-    EXPECT_GE(position, 0.99);
-    EXPECT_LT(position, 1.5);
+    // The position is the target, counted from the start of the input (not the stream's own
+    // time, 12.4 s).
+    EXPECT_NEAR(FFplay_getPosition(), 1.0, 1e-3);
 }
 
 // The first picture delivered after `since` frames whose luma satisfies `wanted`.

@@ -1,6 +1,7 @@
 #include "PlayerTestSupport.h"
 
 #include "../support/Fixtures.h"
+#include "AudioDevice.h"
 
 #include <chrono>
 #include <cmath>
@@ -61,6 +62,125 @@ void FrameRecorder::clear() {
     frames_.clear();
 }
 
+RealtimeAudioDevice* RealtimeAudioDevice::s_current = nullptr;
+
+RealtimeAudioDevice::RealtimeAudioDevice() {
+    s_current = this;
+    static const qkplayer::AudioDeviceOps ops{open, pause, close, lock, unlock};
+    qkplayer::setAudioDeviceOps(&ops);
+    m_thread = std::thread([this] { pump(); });
+}
+
+RealtimeAudioDevice::~RealtimeAudioDevice() {
+    FFplay_stop(); // closes the device before it goes
+    {
+        std::lock_guard<std::mutex> lock(m_stateMutex);
+        m_quit = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+    qkplayer::setAudioDeviceOps(nullptr);
+    s_current = nullptr;
+}
+
+int64_t RealtimeAudioDevice::bytesPulled() const {
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    return m_bytesPulled;
+}
+
+double RealtimeAudioDevice::bufferSeconds() const {
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    return m_spec.freq > 0 ? double(m_spec.samples) / m_spec.freq : 0.0;
+}
+
+int RealtimeAudioDevice::open(SDL_AudioSpec* wanted, SDL_AudioSpec* obtained) {
+    *obtained = *wanted;
+    obtained->size = Uint32(wanted->samples) * wanted->channels * 2;
+    std::lock_guard<std::mutex> lock(s_current->m_stateMutex);
+    s_current->m_spec = *obtained;
+    s_current->m_open = true;
+    s_current->m_running = false;
+    s_current->m_bytesPulled = 0;
+    return 0;
+}
+
+void RealtimeAudioDevice::pause(int pauseOn) {
+    {
+        std::lock_guard<std::mutex> lock(s_current->m_stateMutex);
+        s_current->m_running = s_current->m_open && !pauseOn;
+    }
+    s_current->m_wake.notify_all();
+}
+
+// Like SDL's: returns only once no callback runs any more.
+void RealtimeAudioDevice::close() {
+    std::lock_guard<std::mutex> callbackLock(s_current->m_callbackMutex);
+    std::lock_guard<std::mutex> lock(s_current->m_stateMutex);
+    s_current->m_open = false;
+    s_current->m_running = false;
+}
+
+void RealtimeAudioDevice::lock() {
+    s_current->m_callbackMutex.lock();
+}
+
+void RealtimeAudioDevice::unlock() {
+    s_current->m_callbackMutex.unlock();
+}
+
+// Like SDL's device thread: two device buffers are asked for as soon as it runs, then one each
+// time the device has played one.
+void RealtimeAudioDevice::pump() {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point started;
+    int64_t buffersPulled = 0;
+    bool wasRunning = false;
+    bool behind = false;
+    std::vector<uint8_t> buffer;
+    std::unique_lock<std::mutex> state(m_stateMutex);
+    for (;;) {
+        if (!behind)
+            m_wake.wait_for(state, std::chrono::milliseconds(5));
+        if (m_quit)
+            return;
+        if (!m_running) {
+            wasRunning = false;
+            continue;
+        }
+        const auto now = Clock::now();
+        if (!wasRunning) {
+            wasRunning = true;
+            started = now;
+            buffersPulled = 0;
+        }
+        const int bytes = int(m_spec.size);
+        const double bufferSeconds = double(m_spec.samples) / m_spec.freq;
+        const int64_t due =
+            2 + int64_t(std::chrono::duration<double>(now - started).count() / bufferSeconds);
+        behind = bytes > 0 && buffersPulled + 1 < due;
+        if (bytes <= 0 || buffersPulled >= due)
+            continue;
+        ++buffersPulled;
+        buffer.resize(size_t(bytes));
+        state.unlock();
+        {
+            // Lock order: the callback lock, then the state (as close() takes them).
+            std::lock_guard<std::mutex> callbackLock(m_callbackMutex);
+            SDL_AudioSpec spec;
+            bool open = false;
+            {
+                std::lock_guard<std::mutex> check(m_stateMutex);
+                spec = m_spec;
+                open = m_open;
+            }
+            if (open)
+                spec.callback(spec.userdata, buffer.data(), bytes);
+        }
+        state.lock();
+        m_bytesPulled += bytes;
+    }
+}
+
 int startPlayback(const std::string& path, const std::vector<std::string>& args,
                   FrameRecorder* recorder) {
     ensureEventThread();
@@ -89,6 +209,41 @@ std::string lumaTransportStream() {
     return fixtures::generate("player-luma.ts",
                               {"-f", "lavfi", "-i", kLumaSource, "-c:v", "libx264", "-qp", "0",
                                "-g", "1", "-bf", "0", "-output_ts_offset", "10", "-f", "mpegts"});
+}
+
+std::string lumaMkvWithSound() {
+    return fixtures::generate("player-luma-sound.mkv",
+                              {"-f", "lavfi", "-i", kLumaSource, "-f", "lavfi", "-i",
+                               "sine=frequency=440:sample_rate=48000:duration=4", "-ac", "2",
+                               "-c:v", "ffv1", "-c:a", "pcm_s16le"});
+}
+
+std::string lumaTransportStreamWithSound() {
+    return fixtures::generate("player-luma-sound.ts",
+                              {"-f",
+                               "lavfi",
+                               "-i",
+                               kLumaSource,
+                               "-f",
+                               "lavfi",
+                               "-i",
+                               "sine=frequency=440:sample_rate=48000:duration=4",
+                               "-ac",
+                               "2",
+                               "-c:v",
+                               "libx264",
+                               "-qp",
+                               "0",
+                               "-g",
+                               "1",
+                               "-bf",
+                               "0",
+                               "-c:a",
+                               "mp2",
+                               "-output_ts_offset",
+                               "10",
+                               "-f",
+                               "mpegts"});
 }
 
 std::string oddSizedVideo() {

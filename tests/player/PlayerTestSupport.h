@@ -3,11 +3,14 @@
 // generated media the tests play.
 #include "player.h"
 
+#include <SDL.h>
+
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace playertest {
@@ -44,6 +47,40 @@ private:
     std::vector<RecordedFrame> frames_;
 };
 
+// A stand-in audio device that pulls samples through the engine's callback at the pace of a
+// real one while it is unpaused: whole device buffers, two queued ahead. Constructing it plugs
+// it in for the next playbacks; the destructor gives SDL's device back.
+class RealtimeAudioDevice {
+public:
+    RealtimeAudioDevice();
+    ~RealtimeAudioDevice();
+    RealtimeAudioDevice(const RealtimeAudioDevice&) = delete;
+    RealtimeAudioDevice& operator=(const RealtimeAudioDevice&) = delete;
+    // Bytes handed out since the device opened.
+    int64_t bytesPulled() const;
+    // Seconds one device buffer plays.
+    double bufferSeconds() const;
+
+private:
+    static int open(SDL_AudioSpec* wanted, SDL_AudioSpec* obtained);
+    static void pause(int pauseOn);
+    static void close();
+    static void lock();
+    static void unlock();
+    void pump();
+
+    static RealtimeAudioDevice* s_current;
+    std::mutex m_callbackMutex; // SDL's audio lock: held around every callback
+    mutable std::mutex m_stateMutex;
+    std::condition_variable m_wake;
+    SDL_AudioSpec m_spec = {};
+    bool m_open = false;
+    bool m_running = false;
+    bool m_quit = false;
+    int64_t m_bytesPulled = 0;
+    std::thread m_thread;
+};
+
 // Starts `path` with `args` into `recorder`; returns FFplay_start's result.
 int startPlayback(const std::string& path, const std::vector<std::string>& args,
                   FrameRecorder* recorder);
@@ -51,11 +88,13 @@ int startPlayback(const std::string& path, const std::vector<std::string>& args,
 bool waitForOpen(double seconds = 5.0);
 
 // Media: frame n has luma 2n, 25 fps, 64x48, 4 s.
-std::string lumaMkv();                 // FFV1 in Matroska
-std::string lumaTransportStream();     // lossless H.264 in MPEG-TS starting at 10 s and more
-std::string oddSizedVideo();           // 65x49
-std::string rotatedVideo(int degrees); // MP4, white 16x12 marker in the top-left corner
-std::string sizeChangingVideo();       // 64x48 for 0.6 s, then 80x60
+std::string lumaMkv();                      // FFV1 in Matroska
+std::string lumaTransportStream();          // lossless H.264 in MPEG-TS starting at 10 s and more
+std::string lumaMkvWithSound();             // lumaMkv with a 48 kHz stereo tone (PCM)
+std::string lumaTransportStreamWithSound(); // lumaTransportStream with a 48 kHz tone (MP2)
+std::string oddSizedVideo();                // 65x49
+std::string rotatedVideo(int degrees);      // MP4, white 16x12 marker in the top-left corner
+std::string sizeChangingVideo();            // 64x48 for 0.6 s, then 80x60
 std::string mp3WithCover();
 std::string surroundAudio();     // 5.1 at 48 kHz
 std::string audioFormatChange(); // 0.5 s stereo 44.1 kHz, then 0.5 s mono 48 kHz
