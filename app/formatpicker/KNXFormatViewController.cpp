@@ -69,8 +69,13 @@ KNXFormatViewController::KNXFormatViewController(QObject* parent)
 }
 
 KNXFormatViewController::~KNXFormatViewController() {
+    if (!m_view)
+        return;
+    // A view that lives on in a window lets go of the model before it goes.
+    m_ui->formatCollectionView->selectionModel()->disconnect(this);
+    m_ui->formatCollectionView->setModel(nullptr);
     // Still ours when no window took it.
-    if (m_view && !m_view->parent())
+    if (!m_view->parent())
         delete m_view.data();
 }
 

@@ -41,7 +41,8 @@ public:
     ~KNXFormatViewController() override;
 
     // The picker's widget, to be placed in a window; owned by this controller until a window
-    // takes it as a child (then by that window).
+    // takes it as a child (then by that window, which must not be destroyed before the
+    // controller).
     QWidget* view();
     void setDelegate(KNXFormatViewControllerDelegate* delegate); // not owned
     // 0 video conversion, 1 audio conversion, 2 video merge, 3 audio merge; other values change
