@@ -24,6 +24,34 @@ void EncodingTask::notifyChanged() const {
         hook(*this);
 }
 
+void EncodingTask::setOutcome(TaskOutcome outcome, QString reason) {
+    {
+        const std::lock_guard guard(m_lock);
+        m_outcome = outcome;
+        m_failureReason = std::move(reason);
+    }
+    notifyChanged();
+}
+
+bool EncodingTask::hasFailed() const {
+    const TaskOutcome now = outcome();
+    return now == TaskOutcome::Failed || now == TaskOutcome::Stopped;
+}
+
+void EncodingTask::setIsCompleted(bool value) {
+    if (value)
+        setOutcome(TaskOutcome::Completed);
+    else if (isCompleted())
+        setOutcome(TaskOutcome::None);
+}
+
+void EncodingTask::setHasFailed(bool value) {
+    if (value && !hasFailed())
+        setOutcome(TaskOutcome::Failed);
+    else if (!value && hasFailed())
+        setOutcome(TaskOutcome::None);
+}
+
 void EncodingTask::setMediaInfo(const MediaInfo* info) {
     if (!info || info == &m_mediaInfo)
         return;

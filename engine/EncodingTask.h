@@ -3,14 +3,15 @@
 // probe result, the chosen profile and quality with the task's own option record, trim points,
 // effects, the display texts of the list and the run state.
 //
-// Threads: the runner thread writes the run state (isRunning, isCompleted, hasFailed, status,
+// Threads: the runner thread writes the run state (isRunning, outcome with its reason, status,
 // progression) and output texts while the GUI reads them. Flags and numbers are atomics; texts,
-// lists and images are guarded by m_lock and handed out as copies. After each such change the
-// task calls its change hook on the writing thread, outside the lock; the hook belongs to the
-// model layer, which brings the update to the GUI thread (platform::runOnMain). The records
+// lists, images and the outcome are guarded by m_lock and handed out as copies. After each such
+// change the task calls its change hook on the writing thread, outside the lock; the hook belongs
+// to the model layer, which brings the update to the GUI thread (platform::runOnMain). The records
 // (outputOption, mediaInfo, startTime, endTime) and the tool flags are set before a run and
 // are not guarded.
 #include "ConversionOption.h"
+#include "TaskOutcome.h"
 #include "TrimPoint.h"
 #include "fflib.h"
 
@@ -161,10 +162,17 @@ public:
     // Run state, written by the runner thread.
     bool isRunning() const { return m_isRunning.load(); }
     void setIsRunning(bool value) { storeFlag(m_isRunning, value); }
-    bool isCompleted() const { return m_isCompleted.load(); }
-    void setIsCompleted(bool value) { storeFlag(m_isCompleted, value); }
-    bool hasFailed() const { return m_hasFailed.load(); }
-    void setHasFailed(bool value) { storeFlag(m_hasFailed, value); }
+    // The outcome and its reason are published together, then the change hook runs once.
+    TaskOutcome outcome() const { return read(m_outcome); }
+    QString failureReason() const { return read(m_failureReason); }
+    void setOutcome(TaskOutcome outcome, QString reason = {});
+    // Views of the outcome: Completed; Failed or Stopped (a stopped job counts as failed).
+    bool isCompleted() const { return outcome() == TaskOutcome::Completed; }
+    bool hasFailed() const;
+    // true sets Completed (Failed, unless already failed or stopped); false clears that
+    // outcome back to None.
+    void setIsCompleted(bool value);
+    void setHasFailed(bool value);
     QString status() const { return read(m_status); }
     void setStatus(QString value) { store(m_status, std::move(value)); }
     int progression() const { return m_progression.load(); } // percent, 0 to 100
@@ -202,7 +210,8 @@ private:
     }
     void notifyChanged() const;
 
-    mutable std::mutex m_lock; // guards every QString, QStringList, QImage, m_filters, m_hook
+    mutable std::mutex m_lock; // guards every QString, QStringList, QImage, m_filters, m_hook,
+                               // m_outcome
     ChangeHook m_hook;
 
     std::atomic<bool> m_bForConvert{true}; // a new row is checked
@@ -212,8 +221,6 @@ private:
     std::atomic<bool> m_hasAudioTrack{false};
     std::atomic<bool> m_isMusic{false};
     std::atomic<bool> m_isRunning{false};
-    std::atomic<bool> m_isCompleted{false};
-    std::atomic<bool> m_hasFailed{false};
     std::atomic<int> m_progression{0};
 
     QString m_name;
@@ -253,6 +260,8 @@ private:
     QString m_sOutVideoBitrate;
     QString m_sOutSize;
     QString m_status;
+    TaskOutcome m_outcome = TaskOutcome::None;
+    QString m_failureReason;
     QString m_logfile;
     QString m_identifier;
 

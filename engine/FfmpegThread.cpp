@@ -9,24 +9,30 @@
 
 namespace {
 
-void markCancelled(EncodingTask& task) {
+void markStopped(EncodingTask& task) {
     task.setIsRunning(false);
-    task.setIsCompleted(false);
-    task.setHasFailed(true);
     task.setStatus("Cancelled");
+    task.setOutcome(TaskOutcome::Stopped);
 }
 
 void markFailed(EncodingTask& task, const QString& reason) {
     task.setStatus("Error: " + reason);
-    task.setHasFailed(true);
-    task.setIsCompleted(false);
     task.setIsRunning(false);
+    task.setOutcome(TaskOutcome::Failed, reason);
+}
+
+void markCompleted(EncodingTask& task) {
+    task.setProgression(100);
+    task.setStatus("Completed");
+    task.setIsRunning(false);
+    task.setOutcome(TaskOutcome::Completed);
 }
 
 } // namespace
 
 FfmpegThread::FfmpegThread(TaskList tasks, ConvertProgressCallback callback, void* callerObj)
-    : m_tasks(std::move(tasks)), m_callback(callback), m_callerObj(callerObj) {}
+    : m_tasks(std::move(tasks)), m_callback(callback), m_callerObj(callerObj),
+      m_delegate(std::make_shared<std::atomic<FfmpegThreadDelegate*>>(nullptr)) {}
 
 FfmpegThread::~FfmpegThread() {
     wait();
@@ -59,15 +65,13 @@ int FfmpegThread::forwardProgress(int unused0, int unused1, int errorFlag, const
     const int answer = self->m_callback ? self->m_callback(unused0, unused1, errorFlag, message,
                                                            self->m_callerObj, secondsDone)
                                         : 0;
-    // A job that started just as the run was cancelled, after the library's stop had passed,
-    // is stopped here at its first report.
+    // The run's own stop: only this job is stopped, never every job of the process.
     return self->bCancel() ? 1 : answer;
 }
 
 void FfmpegThread::startEncoding(EncodingTask& task) {
     task.setIsRunning(true);
-    task.setHasFailed(false);
-    task.setIsCompleted(false);
+    task.setOutcome(TaskOutcome::None);
     task.setStatus("Starting...");
     task.setProgression(0);
     setTimer(QDateTime::currentDateTime());
@@ -78,71 +82,80 @@ void FfmpegThread::startEncoding(EncodingTask& task) {
 
     const int result = Conversion::convertTask(task, &FfmpegThread::forwardProgress, this);
 
-    // The callback may already have marked the task failed or cancelled; that state stays.
-    if (!task.hasFailed()) {
-        if (result == 1 || bCancel()) {
-            markCancelled(task);
-        } else if (result != 0) {
-            std::string reason;
-            {
-                const std::lock_guard guard(m_lock);
-                reason = m_lastError;
-            }
-            markFailed(task, QString::fromStdString(reason.empty() ? "conversion failed" : reason));
-        } else {
-            task.setProgression(100);
-            task.setStatus("Completed");
-            task.setIsCompleted(true);
-            task.setIsRunning(false);
-        }
+    // The job's result decides: a job that ran to its end is complete even when a stop came
+    // after it had finished.
+    if (result == 0) {
+        markCompleted(task);
+    } else if (result == 1) {
+        markStopped(task);
     } else {
-        task.setIsRunning(false);
+        std::string reason;
+        {
+            const std::lock_guard guard(m_lock);
+            reason = m_lastError;
+        }
+        markFailed(task, QString::fromStdString(reason.empty() ? "conversion failed" : reason));
     }
 
-    if (QString::fromUtf8(task.outputOption()->BurnType) == "DVD" && m_delegate)
-        m_delegate->addFileToDVDMpegList(task.outputName());
+    FfmpegThreadDelegate* delegate = this->delegate();
+    if (QString::fromUtf8(task.outputOption()->BurnType) == "DVD" && delegate)
+        delegate->addFileToDVDMpegList(task.outputName());
+}
+
+void FfmpegThread::runTask(const std::shared_ptr<EncodingTask>& taskPointer) {
+    EncodingTask& task = *taskPointer;
+    {
+        const std::lock_guard guard(m_lock);
+        m_current = taskPointer;
+    }
+    m_duration.store(task.dbDuration());
+    FfmpegThreadDelegate* delegate = this->delegate();
+    if (delegate)
+        delegate->taskStarting(taskPointer);
+    try {
+        const std::optional<bool> normalize = delegate ? delegate->getIsNormalizer() : std::nullopt;
+        const std::optional<QString> normalized =
+            normalize.value_or(false) ? delegate->volumeNormalizer(task.fullName()) : std::nullopt;
+        if (normalized) {
+            const QString ownPath = task.fullName();
+            task.setFullName(*normalized);
+            task.setIsMusic(true);
+            startEncoding(task);
+            task.setFullName(ownPath);
+        } else {
+            startEncoding(task);
+        }
+    } catch (const std::exception& error) {
+        markFailed(task, QString::fromUtf8(error.what()));
+    }
+    if (delegate) {
+        if (task.outputOption()->bIsiTunesSupported)
+            delegate->sendFileToiTunes(task.outputName());
+        delegate->addConvertedDuration(task.dbDuration());
+        delegate->taskFinished(taskPointer);
+    }
 }
 
 void FfmpegThread::run() {
     for (const auto& taskPointer : m_tasks) {
-        if (bCancel())
-            break;
-        EncodingTask& task = *taskPointer;
-        if (!task.bForConvert())
+        if (!taskPointer->bForConvert())
             continue;
-        {
-            const std::lock_guard guard(m_lock);
-            m_current = taskPointer;
+        if (bCancel()) {
+            taskPointer->setOutcome(TaskOutcome::Skipped);
+            if (FfmpegThreadDelegate* delegate = this->delegate())
+                delegate->taskFinished(taskPointer);
+            continue;
         }
-        m_duration.store(task.dbDuration());
-        try {
-            const std::optional<bool> normalize =
-                m_delegate ? m_delegate->getIsNormalizer() : std::nullopt;
-            const std::optional<QString> normalized =
-                normalize.value_or(false) ? m_delegate->volumeNormalizer(task.fullName())
-                                          : std::nullopt;
-            if (normalized) {
-                const QString ownPath = task.fullName();
-                task.setFullName(*normalized);
-                task.setIsMusic(true);
-                startEncoding(task);
-                task.setFullName(ownPath);
-            } else {
-                startEncoding(task);
-            }
-        } catch (const std::exception& error) {
-            markFailed(task, QString::fromUtf8(error.what()));
-        }
-        if (m_delegate) {
-            if (task.outputOption()->bIsiTunesSupported)
-                m_delegate->sendFileToiTunes(task.outputName());
-            m_delegate->addConvertedDuration(task.dbDuration());
-        }
+        runTask(taskPointer);
     }
     {
         const std::lock_guard guard(m_lock);
         m_current.reset();
     }
-    if (FfmpegThreadDelegate* delegate = m_delegate)
-        platform::runOnMain([delegate] { delegate->conversionEnd(); });
+    // The notice reads the delegate when it is delivered, so a delegate that detached itself
+    // meanwhile is not called.
+    platform::runOnMain([slot = m_delegate] {
+        if (FfmpegThreadDelegate* delegate = slot->load())
+            delegate->conversionEnd();
+    });
 }

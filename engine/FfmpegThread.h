@@ -5,6 +5,10 @@
 //
 // The run works on a snapshot of the task pointers taken at construction, so the caller's list
 // may change during the run without affecting it; tasks added later are not run.
+//
+// Each task ends with an outcome taken from the job's result: Completed (0), Stopped (1),
+// Failed with ffmpeg's text (-1, or an exception).
+// A checked task not started because the run was cancelled becomes Skipped.
 #include "fflib.h"
 
 #include <QDateTime>
@@ -23,17 +27,22 @@ public:
     using TaskList = std::vector<std::shared_ptr<EncodingTask>>;
 
     FfmpegThread(TaskList tasks, ConvertProgressCallback callback, void* callerObj);
+    // Waits for the run to end: destroy it only once isFinished(), or from a thread the run
+    // never waits for.
     ~FfmpegThread() override;
 
-    void setDelegate(FfmpegThreadDelegate* delegate) { m_delegate = delegate; } // not owned
-    FfmpegThreadDelegate* delegate() const { return m_delegate; }
+    // Not owned. May be changed at any time; nullptr detaches the delegate, so a conversionEnd
+    // that is still queued for the GUI thread is not delivered to it.
+    void setDelegate(FfmpegThreadDelegate* delegate) { m_delegate->store(delegate); }
+    FfmpegThreadDelegate* delegate() const { return m_delegate->load(); }
 
     const TaskList& convertTasks() const { return m_tasks; }
     ConvertProgressCallback callback() const { return m_callback; }
     void* callerObj() const { return m_callerObj; }
 
-    // Pause is obeyed by the progress callback; cancel is checked between tasks (the library's
-    // stop flag ends the job in progress).
+    // Pause is obeyed by the progress callback. Cancel stops only this run: the job in progress
+    // is stopped at its next report (the run answers non-zero for the callback) and no further
+    // task starts.
     bool bPause() const { return m_pause.load(); }
     void setPause(bool value) { m_pause.store(value); }
     bool bCancel() const { return m_cancel.load(); }
@@ -54,11 +63,13 @@ protected:
 private:
     static int forwardProgress(int unused0, int unused1, int errorFlag, const char* message,
                                void* runner, double secondsDone);
+    void runTask(const std::shared_ptr<EncodingTask>& task);
 
     const TaskList m_tasks;
     const ConvertProgressCallback m_callback;
     void* const m_callerObj;
-    FfmpegThreadDelegate* m_delegate = nullptr;
+    // Shared with the queued end notice, which may run after this object is gone.
+    const std::shared_ptr<std::atomic<FfmpegThreadDelegate*>> m_delegate;
 
     std::atomic<bool> m_pause{false};
     std::atomic<bool> m_cancel{false};

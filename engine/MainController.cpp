@@ -1,45 +1,29 @@
 #include "MainController.h"
 
-#include "Conversion.h"
 #include "DialogService.h"
 #include "EncodingTask.h"
 #include "ImageLookup.h"
 #include "KNXCommonMethods.h"
-#include "Localization.h"
-#include "MediaInfoPath.h"
+#include "Log.h"
 #include "Profile.h"
-#include "UserDefaults.h"
-#include "qxdec.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 namespace {
-
-int ignoreProgress(int, int, int, const char*, void*, double) {
-    return 0;
-}
 
 QString fromUtf8(const char* text) {
     return QString::fromUtf8(text);
 }
 
-void tellNotConvertible(const QString& path) {
-    platform::dialogService().runAlert(
-        {platform::localized("alert"),
-         QString("'%1' %2").arg(path, platform::localized("invalid_video")),
-         {platform::localized("ok"), platform::localized("cancel")}});
-}
-
 } // namespace
 
-MainController::MainController() {
-    m_subtitleLanguageDic = {{"eng", "English"}, {"chi", "Chinese"},    {"fre", "French"},
-                             {"ger", "German"},  {"ita", "Italian"},    {"jpn", "Japanese"},
-                             {"kor", "Korean"},  {"por", "Portuguese"}, {"rus", "Russian"},
-                             {"spa", "Spanish"}};
-}
+MainController::MainController() = default;
 
-MainController::~MainController() = default;
+// A run still going when the controller goes (the application quits) is stopped and waited for.
+MainController::~MainController() {
+    cancelEncoding();
+}
 
 QString MainController::durationText(int64_t seconds) {
     return QString("%1:%2:%3").arg(seconds / 3600).arg(seconds % 3600 / 60).arg(seconds % 60);
@@ -61,40 +45,23 @@ QString MainController::estimateText(double bytes) {
     return QString::asprintf("%.0fBytes", bytes);
 }
 
-// A path that does not fit the record's field is refused rather than cut.
-bool MainController::probe(const QString& path, MediaInfo& info, StreamInfo** streams) const {
-    *streams = nullptr;
-    if (!setMediaInfoPath(info, path.toStdString()))
-        return false;
-    if (FFMpeg_AVInfo(&info, streams) == -1 || info.filesize == 0) {
-        FFMpeg_FreeStreamInfo(*streams);
-        *streams = nullptr;
-        return false;
-    }
-    return true;
-}
-
 int MainController::createConvertTask(EncodingTask& task, const QString& path,
                                       const Profile& profile, const ConversionOption& option,
                                       const QString& outPath) {
-    const int dot = path.lastIndexOf('.');
-    if (dot < 0)
-        return -1;
-    const QString extension = path.mid(dot + 1).toLower();
-    if (KNXCommonMethods::blockedFormats().contains(extension)) {
-        const QString message = "Can not convert this type of files. Tech-support: " +
-                                platform::UserDefaults::standard().supportEmail();
-        platform::dialogService().runAlert({"Alert", message, {"OK", "Cancel"}});
+    return createConvertTask(task, probeTaskFile(path), profile, option, outPath);
+}
+
+int MainController::createConvertTask(EncodingTask& task, const TaskProbe& probe,
+                                      const Profile& profile, const ConversionOption& option,
+                                      const QString& outPath) {
+    if (!probe.ok()) {
+        if (!probe.alertMessage.isEmpty())
+            platform::dialogService().runAlert(
+                {probe.alertTitle, probe.alertMessage, probe.alertButtons});
         return -1;
     }
-
-    MediaInfo info{};
-    StreamInfo* streams = nullptr;
-    if (!probe(path, info, &streams)) {
-        tellNotConvertible(path);
-        return -1;
-    }
-
+    const MediaInfo& info = probe.info;
+    const QString& path = probe.path;
     task.setMediaInfo(&info);
     task.setName(path.mid(path.lastIndexOf('/') + 1));
     task.setFullName(path);
@@ -108,21 +75,21 @@ int MainController::createConvertTask(EncodingTask& task, const QString& path,
     task.setStartTime(&whole);
     task.setEndTime(&whole);
 
-    task.setArrayAudioTracks({});
-    task.setArraySubtitleTracks({"No Subtitle", "Load Subtitle..."});
-    task.setArraySubtitleTracksForShow({"No Subtitle", "Load Subtitle..."});
-    audioTrackNumberWithMediaInfo(info, streams, task);
-    QStringList audioTracks = task.arrayAudioTracks();
+    QStringList audioTracks = probe.audioTracks;
     task.setHasAudioTrack(!audioTracks.isEmpty());
     audioTracks.append("No Audio");
     task.setArrayAudioTracks(audioTracks);
     task.setAudioTrackName(audioTracks.first());
-    task.setSubtitleTrackName(task.arraySubtitleTracksForShow().first());
+    task.setArraySubtitleTracks(QStringList{"No Subtitle", "Load Subtitle..."} +
+                                probe.subtitlePaths);
+    const QStringList subtitleLabels =
+        QStringList{"No Subtitle", "Load Subtitle..."} + probe.subtitleLabels;
+    task.setArraySubtitleTracksForShow(subtitleLabels);
+    task.setSubtitleTrackName(subtitleLabels.first());
 
     task.setStatus(QString());
-    const QImage thumbnail = getThumbnailFromVideo(path);
-    task.setThumbnail(thumbnail.isNull() ? platform::imageNamed("audio") : thumbnail);
-    FFMpeg_FreeStreamInfo(streams);
+    task.setOutcome(TaskOutcome::None);
+    task.setThumbnail(probe.thumbnail);
 
     setProfile(profile, option, task);
     const QString output = KNXCommonMethods::uniqueFileAtDirectory(
@@ -201,20 +168,33 @@ void MainController::setProfile(const Profile& profile, const ConversionOption& 
     task.setFormatName(fromUtf8(o.FormatName));
 }
 
-void MainController::startEncodingTasks(const FfmpegThread::TaskList& tasks,
+bool MainController::startEncodingTasks(const FfmpegThread::TaskList& tasks,
                                         ConvertProgressCallback callback,
                                         FfmpegThreadDelegate* caller) {
-    // A finished thread of an earlier run is released; its destructor waits for it to end.
-    m_runningThread = std::make_unique<FfmpegThread>(tasks, callback, caller);
+    // Replacing a runner that has not ended would wait for it here, and it may be waiting for
+    // this very thread; so a second run is refused, and only an ended runner is released.
+    if (isEncoding()) {
+        platform::logWarning("A conversion run is still in progress; the new run was not started");
+        return false;
+    }
+    m_runningThread = std::make_shared<FfmpegThread>(tasks, callback, caller);
     m_runningThread->setDelegate(caller);
     m_runningThread->start();
+    return true;
+}
+
+bool MainController::isEncoding() const {
+    return m_runningThread && !m_runningThread->isFinished();
 }
 
 void MainController::cancelEncoding() {
-    // The run's flag first: a job that starts after it is stopped at its first report.
+    // The runner answers its job's next report with "stop" and starts no further task.
     if (m_runningThread)
         m_runningThread->setCancel(true);
-    nBreakConverting = 1;
+}
+
+void MainController::stopAllConversions() {
+    __atomic_store_n(const_cast<int*>(&nBreakConverting), 1, __ATOMIC_SEQ_CST);
 }
 
 void MainController::updateFileInfo(EncodingTask& task) {
@@ -222,7 +202,9 @@ void MainController::updateFileInfo(EncodingTask& task) {
     StreamInfo* streams = nullptr;
     const QString path = task.fullName();
     if (!probe(path, info, &streams)) {
-        tellNotConvertible(path);
+        const TaskProbe refused = refusal(path, TaskProbe::Status::NotMedia);
+        platform::dialogService().runAlert(
+            {refused.alertTitle, refused.alertMessage, refused.alertButtons});
         return;
     }
     task.setMediaInfo(&info);
@@ -254,56 +236,32 @@ QString MainController::getMediaTagFromExplain(const QString& explain, int* medi
 }
 
 QString MainController::subtitleLanguage(const QString& code) const {
-    return m_subtitleLanguageDic.value(code);
+    return languageName(code);
 }
 
-QString MainController::createSubtitleFile(const QString& inputPath, const QString& track,
-                                           const QString&) {
-    const QString outputPath = KNXCommonMethods::getTemporySubtitleFilePathWithExt("srt");
-    if (outputPath.isEmpty())
-        return {};
-    Conversion::Argv argv = {"ffmain",
-                             "-i",
-                             inputPath.toStdString(),
-                             "-map",
-                             "0:" + track.toStdString(),
-                             "-y",
-                             outputPath.toStdString()};
-    Conversion::startConvert(argv, &ignoreProgress, this);
-    // A stream that cannot become text (a bitmap subtitle) leaves no usable file.
-    if (QFileInfo(outputPath).size() <= 0) {
-        QFile::remove(outputPath);
-        return {};
-    }
-    return outputPath;
+QString MainController::languageName(const QString& code) {
+    static const QHash<QString, QString> names = {
+        {"eng", "English"}, {"chi", "Chinese"},  {"fre", "French"}, {"ger", "German"},
+        {"ita", "Italian"}, {"jpn", "Japanese"}, {"kor", "Korean"}, {"por", "Portuguese"},
+        {"rus", "Russian"}, {"spa", "Spanish"}};
+    return names.value(code);
 }
 
 void MainController::audioTrackNumberWithMediaInfo(const MediaInfo& info, const StreamInfo* streams,
                                                    EncodingTask& task) {
-    QStringList audioTracks = task.arrayAudioTracks();
-    QStringList subtitlePaths = task.arraySubtitleTracks();
-    QStringList subtitleLabels = task.arraySubtitleTracksForShow();
-    for (int i = 0; streams && i < info.stream_count; ++i) {
-        const StreamInfo& stream = streams[i];
-        int mediaType = 0;
-        const QString label = getMediaTagFromExplain(fromUtf8(stream.explain), &mediaType);
-        if (mediaType == 1) {
-            const QString language =
-                subtitleLanguage(fromUtf8(stream.details.audio.audio_language));
-            audioTracks.append(language.isEmpty() ? label : label + ":(" + language + ")");
-        } else if (mediaType == 2) {
-            const QString language =
-                subtitleLanguage(fromUtf8(stream.details.subtitle.subtitle_language));
-            const QString path = createSubtitleFile(task.fullName(), QString::number(i), language);
-            if (!path.isEmpty() && !subtitlePaths.contains(path)) {
-                subtitlePaths.append(path);
-                subtitleLabels.append(language.isEmpty() ? label : label + ":(" + language + ")");
-            }
-        }
+    TaskProbe tracks;
+    collectTracks(task.fullName(), info, streams, tracks);
+    task.setArrayAudioTracks(task.arrayAudioTracks() + tracks.audioTracks);
+    QStringList paths = task.arraySubtitleTracks();
+    QStringList labels = task.arraySubtitleTracksForShow();
+    for (qsizetype i = 0; i < tracks.subtitlePaths.size(); ++i) {
+        if (paths.contains(tracks.subtitlePaths[i]))
+            continue;
+        paths.append(tracks.subtitlePaths[i]);
+        labels.append(tracks.subtitleLabels[i]);
     }
-    task.setArrayAudioTracks(audioTracks);
-    task.setArraySubtitleTracks(subtitlePaths);
-    task.setArraySubtitleTracksForShow(subtitleLabels);
+    task.setArraySubtitleTracks(paths);
+    task.setArraySubtitleTracksForShow(labels);
 }
 
 QImage MainController::convertBitmapRGBA8ToNSImage(const unsigned char* rgba, int width,
@@ -312,27 +270,4 @@ QImage MainController::convertBitmapRGBA8ToNSImage(const unsigned char* rgba, in
         return {};
     const QImage view(rgba, width, height, width * 4, QImage::Format_RGBA8888);
     return view.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
-}
-
-QImage MainController::getThumbnailFromVideo(const QString& path) {
-    KNYHandle handle = 0;
-    if (KNYStartDecode(path.toUtf8().constData(), -1, 0, &handle) != kKNYOk)
-        return {};
-    KNYMediaInfo* info = nullptr;
-    if (KNYGetMediaInfoFromHandle(handle, &info) == kKNYOk) {
-        const bool hasVideo = info->video_stream_count >= 1;
-        KNYFreeMediaInfo(info);
-        if (!hasVideo) {
-            KNYEndDecode(handle);
-            return {};
-        }
-    }
-    QImage image;
-    DecodedFrame* frame = nullptr;
-    if (KNYDecodeVideoNext(handle, kKNYPixelFormatRGBA, &frame) == kKNYOk && frame &&
-        frame->data_size > 0)
-        image = convertBitmapRGBA8ToNSImage(frame->data, frame->width, frame->height);
-    KNYFreeFrame(frame);
-    KNYEndDecode(handle);
-    return image;
 }

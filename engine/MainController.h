@@ -2,13 +2,17 @@
 // The engine's front door for the converter and the tools that convert through it: turns a file
 // plus the chosen Profile and option record into a filled EncodingTask, re-applies a profile,
 // refreshes a task after its file changed, and starts and cancels conversion runs.
-// Everything here runs on the GUI thread; only the started FfmpegThread runs apart.
+//
+// Task creation has two stages. probeTaskFile does all media access (probe, thumbnail, track
+// lists, subtitle extraction) and is meant for a worker thread; createConvertTask with its
+// result runs on the GUI thread and only fills the task. Everything else runs on the GUI
+// thread; only the started FfmpegThread (and the probe stage) runs apart.
 #include "ConversionOption.h"
 #include "FfmpegThread.h"
+#include "TaskProbe.h"
 #include "fflib.h"
 
 #include <QImage>
-#include <QMap>
 #include <QString>
 
 #include <memory>
@@ -24,21 +28,38 @@ public:
     MainController(const MainController&) = delete;
     MainController& operator=(const MainController&) = delete;
 
-    // Fills task from the file at path; 0 when filled, -1 when refused (the user was told,
-    // except for a path without an extension).
+    // The slow stage: everything task creation needs to know about the file at path. Safe on
+    // any thread and on several at once; touches no widget and shows nothing (a refusal comes
+    // back as the probe's status and alert texts).
+    static TaskProbe probeTaskFile(const QString& path);
+    // The cheap stage, on the GUI thread: no media access. A refused probe shows its alert
+    // through the dialog service (none for a path without an extension) and gives -1; else the
+    // task is filled from probe, profile and option, gets a unique output name in the folder
+    // outPath, and 0 comes back.
+    int createConvertTask(EncodingTask& task, const TaskProbe& probe, const Profile& profile,
+                          const ConversionOption& option, const QString& outPath);
+    // Both stages on the calling thread, for callers that need no worker.
     int createConvertTask(EncodingTask& task, const QString& path, const Profile& profile,
                           const ConversionOption& option, const QString& outPath);
     // Applies a profile and preset to a task.
     void setProfile(const Profile& profile, const ConversionOption& option, EncodingTask& task);
 
-    // Starts a run over a snapshot of tasks and returns at once. The caller is the run's
-    // delegate and its callback's caller pointer.
-    void startEncodingTasks(const FfmpegThread::TaskList& tasks, ConvertProgressCallback callback,
+    // Starts a run over a snapshot of tasks and returns true at once. The caller is the run's
+    // delegate and its callback's caller pointer. While this controller's previous run has not
+    // ended, nothing starts: the refusal is logged and false comes back.
+    bool startEncodingTasks(const FfmpegThread::TaskList& tasks, ConvertProgressCallback callback,
                             FfmpegThreadDelegate* caller);
-    // Stops the job in progress and lets no further task of the run start.
+    // True while the latest run's thread has not ended.
+    bool isEncoding() const;
+    // Stops this controller's run only: the job in progress is stopped at its next report and
+    // no further task starts. Jobs of other runs and windows go on.
     void cancelEncoding();
-    // The thread of the latest run; null before the first.
+    // Stops every conversion job of the process (the library-wide stop); for quitting.
+    static void stopAllConversions();
+    // The thread of the latest run; null before the first. The shared handle lets an owner
+    // wait for its own run even after this controller has started another.
     FfmpegThread* runningThread() const { return m_runningThread.get(); }
+    std::shared_ptr<FfmpegThread> runningThreadHandle() const { return m_runningThread; }
 
     // Probes the task's file again and refreshes the task; the task is left as it was (and the
     // user told) when the file no longer probes.
@@ -49,11 +70,12 @@ public:
     static QString getMediaTagFromExplain(const QString& explain, int* mediaType);
     // Display name of a three-letter language code, or empty.
     QString subtitleLanguage(const QString& code) const;
+    static QString languageName(const QString& code);
     // Extracts subtitle stream `track` of the input into a new temporary .srt file; the path, or
-    // empty when nothing usable came out.
-    QString createSubtitleFile(const QString& inputPath, const QString& track,
-                               const QString& language);
-    // Fills the task's audio and subtitle track lists from the probe.
+    // empty when nothing usable came out. Safe on any thread.
+    static QString createSubtitleFile(const QString& inputPath, const QString& track,
+                                      const QString& language);
+    // Appends the probe's audio labels and extracted subtitle tracks to the task's lists.
     void audioTrackNumberWithMediaInfo(const MediaInfo& info, const StreamInfo* streams,
                                        EncodingTask& task);
 
@@ -68,8 +90,12 @@ public:
     static QString estimateText(double bytes);    // 1000-based "Bytes", "KB", "MB"
 
 private:
-    bool probe(const QString& path, MediaInfo& info, StreamInfo** streams) const;
+    static bool probe(const QString& path, MediaInfo& info, StreamInfo** streams);
+    // A refused probe with the alert its status calls for.
+    static TaskProbe refusal(const QString& path, TaskProbe::Status status);
+    // Audio labels, extracted subtitle paths and their labels of one probed file.
+    static void collectTracks(const QString& path, const MediaInfo& info, const StreamInfo* streams,
+                              TaskProbe& out);
 
-    QMap<QString, QString> m_subtitleLanguageDic;
-    std::unique_ptr<FfmpegThread> m_runningThread;
+    std::shared_ptr<FfmpegThread> m_runningThread;
 };

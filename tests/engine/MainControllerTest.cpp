@@ -16,6 +16,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <set>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -109,49 +112,53 @@ TEST_F(MainControllerTest, RefusesBlockedAndNonMediaFiles) {
     EXPECT_EQ(m_dialogs.alerts().size(), 4u);
 }
 
-TEST_F(MainControllerTest, TwoLanguagesAndATextSubtitle) {
+// Video, French and English audio, an English text subtitle.
+std::string languagesClip() {
     const std::string srt = (fs::path(fixtures::fixtureDir()) / "facade.srt").string();
     if (!fs::exists(srt)) {
         std::ofstream(srt) << "1\n00:00:00,000 --> 00:00:01,500\nHello\n\n"
                               "2\n00:00:01,500 --> 00:00:02,000\nWorld\n";
     }
-    const std::string mkv =
-        fixtures::generate("facade-languages.mkv", {"-f",
-                                                    "lavfi",
-                                                    "-i",
-                                                    "testsrc=size=320x240:rate=25:duration=2",
-                                                    "-f",
-                                                    "lavfi",
-                                                    "-i",
-                                                    "sine=frequency=440:duration=2",
-                                                    "-f",
-                                                    "lavfi",
-                                                    "-i",
-                                                    "sine=frequency=660:duration=2",
-                                                    "-i",
-                                                    srt,
-                                                    "-map",
-                                                    "0",
-                                                    "-map",
-                                                    "1",
-                                                    "-map",
-                                                    "2",
-                                                    "-map",
-                                                    "3",
-                                                    "-c:v",
-                                                    "libx264",
-                                                    "-preset",
-                                                    "ultrafast",
-                                                    "-c:a",
-                                                    "aac",
-                                                    "-c:s",
-                                                    "srt",
-                                                    "-metadata:s:a:0",
-                                                    "language=fre",
-                                                    "-metadata:s:a:1",
-                                                    "language=eng",
-                                                    "-metadata:s:s:0",
-                                                    "language=eng"});
+    return fixtures::generate("facade-languages.mkv", {"-f",
+                                                       "lavfi",
+                                                       "-i",
+                                                       "testsrc=size=320x240:rate=25:duration=2",
+                                                       "-f",
+                                                       "lavfi",
+                                                       "-i",
+                                                       "sine=frequency=440:duration=2",
+                                                       "-f",
+                                                       "lavfi",
+                                                       "-i",
+                                                       "sine=frequency=660:duration=2",
+                                                       "-i",
+                                                       srt,
+                                                       "-map",
+                                                       "0",
+                                                       "-map",
+                                                       "1",
+                                                       "-map",
+                                                       "2",
+                                                       "-map",
+                                                       "3",
+                                                       "-c:v",
+                                                       "libx264",
+                                                       "-preset",
+                                                       "ultrafast",
+                                                       "-c:a",
+                                                       "aac",
+                                                       "-c:s",
+                                                       "srt",
+                                                       "-metadata:s:a:0",
+                                                       "language=fre",
+                                                       "-metadata:s:a:1",
+                                                       "language=eng",
+                                                       "-metadata:s:s:0",
+                                                       "language=eng"});
+}
+
+TEST_F(MainControllerTest, TwoLanguagesAndATextSubtitle) {
+    const std::string mkv = languagesClip();
     EncodingTask task;
     ASSERT_EQ(create(task, mkv), 0);
     EXPECT_EQ(task.arrayAudioTracks(), (QStringList{"aac:(French)", "aac:(English)", "No Audio"}));
@@ -257,6 +264,74 @@ TEST_F(MainControllerTest, CancelStopsTheRun) {
     ASSERT_TRUE(m_facade.runningThread()->wait(30000));
     EXPECT_EQ(first->status(), "Cancelled");
     EXPECT_EQ(second->status(), "");
+}
+
+// The slow stage runs on workers (several at once) and shows nothing; the fill stage on this
+// thread needs nothing of the file any more: it works after the file is gone.
+TEST_F(MainControllerTest, ProbeStageOnWorkersThenFillWithoutMedia) {
+    const fs::path clip = fs::path(m_home.path()) / "moved away.mkv";
+    fs::copy_file(languagesClip(), clip);
+    const QString path = QString::fromStdString(clip.string());
+    std::vector<std::future<TaskProbe>> workers;
+    for (int i = 0; i < 4; ++i)
+        workers.push_back(
+            std::async(std::launch::async, [path] { return MainController::probeTaskFile(path); }));
+    std::vector<TaskProbe> probes;
+    for (auto& worker : workers)
+        probes.push_back(worker.get());
+    EXPECT_TRUE(m_dialogs.alerts().empty());
+
+    std::set<QString> subtitleFiles;
+    for (const TaskProbe& probe : probes) {
+        ASSERT_TRUE(probe.ok());
+        EXPECT_EQ(probe.audioTracks, (QStringList{"aac:(French)", "aac:(English)"}));
+        EXPECT_EQ(probe.subtitleLabels, QStringList{"subrip:(English)"});
+        ASSERT_EQ(probe.subtitlePaths.size(), 1);
+        EXPECT_GT(fs::file_size(probe.subtitlePaths[0].toStdString()), 0u);
+        subtitleFiles.insert(probe.subtitlePaths[0]);
+        EXPECT_EQ(probe.streams.size(), size_t(probe.info.stream_count));
+        EXPECT_FALSE(probe.thumbnail.isNull());
+    }
+    // Workers extracting at the same moment each got a file of their own.
+    EXPECT_EQ(subtitleFiles.size(), probes.size());
+
+    fs::remove(clip);
+    m_profile.setIniFile("/profiles/mp4.ini");
+    EncodingTask task;
+    ASSERT_EQ(m_facade.createConvertTask(task, probes[0], m_profile, mp4Option(),
+                                         QString::fromStdString(m_home.path())),
+              0);
+    EXPECT_EQ(task.fullName(), path);
+    EXPECT_EQ(task.name(), "moved away.mkv");
+    EXPECT_EQ(task.arrayAudioTracks(), (QStringList{"aac:(French)", "aac:(English)", "No Audio"}));
+    EXPECT_EQ(task.arraySubtitleTracks(),
+              (QStringList{"No Subtitle", "Load Subtitle...", probes[0].subtitlePaths[0]}));
+    EXPECT_EQ(task.arraySubtitleTracksForShow()[2], "subrip:(English)");
+    EXPECT_EQ(task.sInResolution(), "320x240");
+    EXPECT_EQ(task.duration(), "0:0:2");
+    EXPECT_FALSE(task.thumbnail().isNull());
+    EXPECT_EQ(task.outputName().toStdString(), m_home.path() + "/moved away.mp4");
+    EXPECT_TRUE(m_dialogs.alerts().empty());
+}
+
+// A refusal found on a worker is shown by the fill stage, on this thread, once.
+TEST_F(MainControllerTest, RefusalFoundOnAWorkerIsShownByTheFillStage) {
+    const QString text = QString::fromStdString(fixtures::textFile());
+    TaskProbe probe = std::async(std::launch::async, [text] {
+                          return MainController::probeTaskFile(text);
+                      }).get();
+    EXPECT_EQ(probe.status, TaskProbe::Status::NotMedia);
+    EXPECT_TRUE(m_dialogs.alerts().empty());
+    EncodingTask task;
+    EXPECT_EQ(m_facade.createConvertTask(task, probe, m_profile, mp4Option(),
+                                         QString::fromStdString(m_home.path())),
+              -1);
+    ASSERT_EQ(m_dialogs.alerts().size(), 1u);
+    EXPECT_TRUE(m_dialogs.alerts()[0].message.startsWith("'" + text + "' "));
+    EXPECT_EQ(MainController::probeTaskFile("/no/extension/here").status,
+              TaskProbe::Status::NoExtension);
+    EXPECT_EQ(MainController::probeTaskFile("/x/clip.VOB").status,
+              TaskProbe::Status::BlockedFormat);
 }
 
 } // namespace

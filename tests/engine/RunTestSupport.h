@@ -1,0 +1,75 @@
+#pragma once
+// Shared by the run tests: a GUI-thread application object for queued work, and conversion
+// tasks made straight from a fixture (H.264 + AAC into an output folder).
+#include "ConversionOption.h"
+#include "EncodingTask.h"
+#include "Fixtures.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace runtest {
+
+// The test's thread becomes the GUI thread: platform::runOnMain queues to it.
+class GuiThread {
+public:
+    GuiThread() : m_app(m_argc, m_argv) {}
+    // Runs the event loop until done() holds; false when it still does not after a minute
+    // (a hang guard, not a speed check).
+    bool runUntil(const std::function<bool()>& done) {
+        QTimer poll;
+        QEventLoop loop;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (done())
+                loop.quit();
+        });
+        bool timedOut = false;
+        QTimer::singleShot(60000, &loop, [&] {
+            timedOut = true;
+            loop.quit();
+        });
+        poll.start(10);
+        if (!done())
+            loop.exec();
+        return !timedOut || done();
+    }
+
+    // Lets queued work run for a while (to show that something does not happen meanwhile).
+    void runFor(int milliseconds) {
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+private:
+    int m_argc = 1;
+    char m_name[16] = "engine_tests";
+    char* m_argv[2] = {m_name, nullptr};
+    QCoreApplication m_app;
+};
+
+inline std::shared_ptr<EncodingTask> makeTask(const std::string& input, const std::string& output,
+                                              const char* videoCodec = "libx264",
+                                              const char* preset = "-preset ultrafast") {
+    auto task = std::make_shared<EncodingTask>();
+    task->setFullName(QString::fromStdString(input));
+    task->setOutputName(QString::fromStdString(output));
+    task->setDbDuration(fixtures::probeDuration(input));
+    task->setHasAudioTrack(true);
+    ConversionOption option{};
+    std::strcpy(option.cVideoCodec, videoCodec);
+    std::strcpy(option.cAudioCodec, "aac");
+    std::strcpy(option.Para, preset);
+    option.nVideoDefaultBitRate = 500;
+    option.nAspect = 4;
+    task->setOutputOption(&option);
+    return task;
+}
+
+} // namespace runtest
