@@ -159,7 +159,8 @@ void KNXFormatViewController::initFormatSetting() {
 void KNXFormatViewController::setAllCategoryButtonImageNil() {
     for (QPushButton* button : m_categoryButtons)
         setCategoryButtonSelected(button, false);
-    for (int tag = 1; tag <= 5; ++tag)
+    // The favourites title too: left white it would vanish on the unselected look.
+    for (int tag = 0; tag <= 5; ++tag)
         redrawTitle(tag, kTitleBlack);
 }
 

@@ -1,5 +1,6 @@
 // The picker over the installed profile folder: view types, categories, the choice and what
 // it remembers.
+#include "ButtonTitle.h"
 #include "FormatViewLayout.h"
 #include "KNXFormatViewController.h"
 #include "PickerTestSupport.h"
@@ -310,6 +311,10 @@ TEST(Picker, FavouritesAppearOnlyFromGroupNumEight) {
     EXPECT_EQ(picker.profile().profileName(), QStringLiteral("My phone"));
     EXPECT_EQ(picker.profile().iniFile(), home.profileDir() + "/custom/My phone.ini");
     EXPECT_EQ(home.setting(keys::kDefaultProfile), QStringLiteral("/custom/My phone.ini"));
+    EXPECT_EQ(buttonTitleColour(picker.categoryButton(0)), QColor(Qt::white));
+    picker.categoryButton(1)->click();
+    EXPECT_EQ(buttonTitleColour(picker.categoryButton(0)), QColor(Qt::black));
+    EXPECT_EQ(buttonTitleColour(picker.categoryButton(1)), QColor(Qt::white));
     // Where the merge window leaves little room, the favourites show their icon only.
     picker.setFormatViewType(2);
     EXPECT_TRUE(picker.categoryButton(0)->text().isEmpty());
