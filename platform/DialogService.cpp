@@ -33,6 +33,11 @@ std::atomic<DialogService*> gInstalled{nullptr};
 
 DialogService::~DialogService() = default;
 
+std::optional<QColor> DialogService::runColorPanel(const ColorRequest& request) {
+    logWarning("Colour chooser without a dialog service: " + request.title.toStdString());
+    return std::nullopt;
+}
+
 void DialogService::showMessage(const QString& title, const QString& message, AlertStyle style) {
     runAlert({title, message, {localized(QStringLiteral("OK"))}, style});
 }

@@ -2,8 +2,11 @@
 // Modal alerts, questions and file panels. The application installs the Qt implementation
 // (qk_platform_ui); tests install ScriptedDialogService, so nothing ever blocks a test. Call on
 // the GUI thread only; from a worker use runOnMain / runOnMainAndWait.
+#include <QColor>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace platform {
 
@@ -29,6 +32,11 @@ struct FilePanelRequest {
     bool allowsMultipleSelection = false;
 };
 
+struct ColorRequest {
+    QString title;
+    QColor initial; // the colour the chooser starts from
+};
+
 class DialogService {
 public:
     virtual ~DialogService();
@@ -38,6 +46,9 @@ public:
     virtual QStringList runOpenPanel(const FilePanelRequest& request) = 0;
     // The chosen path; empty when cancelled.
     virtual QString runSavePanel(const FilePanelRequest& request) = 0;
+    // The chosen colour (opaque); nothing when cancelled. A service without a colour chooser
+    // answers "cancelled".
+    virtual std::optional<QColor> runColorPanel(const ColorRequest& request);
 
     // An alert with one "OK" button.
     void showMessage(const QString& title, const QString& message,

@@ -29,6 +29,15 @@ QString ScriptedDialogService::runSavePanel(const FilePanelRequest& request) {
     return answer;
 }
 
+std::optional<QColor> ScriptedDialogService::runColorPanel(const ColorRequest& request) {
+    m_colorPanels.push_back(request);
+    if (m_colorAnswers.empty())
+        return std::nullopt;
+    const std::optional<QColor> answer = m_colorAnswers.front();
+    m_colorAnswers.pop_front();
+    return answer;
+}
+
 ScopedDialogService::ScopedDialogService(DialogService& service) : m_previous(&dialogService()) {
     setDialogService(&service);
 }

@@ -89,4 +89,39 @@ void UserDefaults::setAppleLanguages(const QStringList& value) {
     setValue(keys::kAppleLanguages, value);
 }
 
+bool UserDefaults::optionFlag(const char* key) const {
+    const QString text = value(key).toString().trimmed();
+    return text == QLatin1String("1") ||
+           text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+           text.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0;
+}
+void UserDefaults::setOptionFlag(const char* key, bool value) {
+    setValue(key, value ? 1 : 0);
+}
+int UserDefaults::optionInt(const char* key) const {
+    // Numbers go through the C-locale text form, whatever the process locale.
+    return static_cast<int>(value(key).toString().trimmed().toDouble());
+}
+void UserDefaults::setOptionInt(const char* key, int value) {
+    setValue(key, QString::number(value));
+}
+float UserDefaults::optionFloat(const char* key) const {
+    return value(key).toString().trimmed().toFloat();
+}
+void UserDefaults::setOptionFloat(const char* key, float value) {
+    setValue(key, QString::number(value, 'f', 6));
+}
+QString UserDefaults::optionText(const char* key) const {
+    return value(key).toString();
+}
+void UserDefaults::setOptionText(const char* key, const QString& value) {
+    setValue(key, value);
+}
+QStringList UserDefaults::optionList(const char* key) const {
+    return value(key).toStringList();
+}
+void UserDefaults::setOptionList(const char* key, const QStringList& value) {
+    setValue(key, value);
+}
+
 } // namespace platform

@@ -33,6 +33,19 @@ public:
     QStringList appleLanguages() const;
     void setAppleLanguages(const QStringList& value);
 
+    // Typed access to the option keys (kOpt* of UserDefaultsKeys.h). A flag or 0/1 choice
+    // counts as set only when it holds YES or 1; numbers stored as text read as their value.
+    bool optionFlag(const char* key) const;
+    void setOptionFlag(const char* key, bool value);
+    int optionInt(const char* key) const;
+    void setOptionInt(const char* key, int value);
+    float optionFloat(const char* key) const;
+    void setOptionFloat(const char* key, float value);
+    QString optionText(const char* key) const;
+    void setOptionText(const char* key, const QString& value);
+    QStringList optionList(const char* key) const;
+    void setOptionList(const char* key, const QStringList& value);
+
     // For the key constants of UserDefaultsKeys.h and of the option working copy.
     bool contains(const char* key) const;
     QVariant value(const char* key, const QVariant& fallback = {}) const;

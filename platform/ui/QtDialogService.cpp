@@ -3,6 +3,7 @@
 #include "Localization.h"
 
 #include <QAbstractButton>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -89,6 +90,13 @@ QString QtDialogService::runSavePanel(const FilePanelRequest& request) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().front();
+}
+
+std::optional<QColor> QtDialogService::runColorPanel(const ColorRequest& request) {
+    const QColor chosen = QColorDialog::getColor(request.initial, m_parent, request.title);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
 }
 
 } // namespace platform

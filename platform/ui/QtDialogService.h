@@ -14,6 +14,7 @@ public:
     int runAlert(const AlertRequest& request) override;
     QStringList runOpenPanel(const FilePanelRequest& request) override;
     QString runSavePanel(const FilePanelRequest& request) override;
+    std::optional<QColor> runColorPanel(const ColorRequest& request) override;
 
 private:
     QWidget* m_parent = nullptr;
