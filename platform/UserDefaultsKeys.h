@@ -54,4 +54,16 @@ inline constexpr char kOptIsCustomPreset[] = "m_bIsCustomPreset";
 inline constexpr char kOptArrayQuality[] = "m_arrayQuality";
 inline constexpr char kOptArrayAudioTrack[] = "m_arrayAudioTrack";
 
+// The launch window: true gives it the window manager's frame instead of its own title bar.
+inline constexpr char kLaunchWindowSystemFrame[] = "LaunchWindowSystemFrame";
+
+// The rating prompt's history.
+inline constexpr char kKudosetLastVersionUsed[] = "KudosetLastVersionUsed";
+inline constexpr char kKudosetFirstUsed[] = "KudosetFirstUsed";
+inline constexpr char kKudosetUseCount[] = "KudosetUseCount";
+inline constexpr char kKudosetEventCount[] = "KudosetEventCount";
+inline constexpr char kKudosetLastReminded[] = "KudosetLastReminded";
+inline constexpr char kKudosetDeclinedVersion[] = "KudosetDeclinedVersion";
+inline constexpr char kKudosetRatedVersionChecked[] = "KudosetRatedVersionChecked";
+
 } // namespace platform::defaults_keys
