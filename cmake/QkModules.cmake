@@ -12,7 +12,7 @@ endfunction()
 function(qk_add_modules)
   if(NOT QK_MODULES STREQUAL "")
     # Small helpers every module may use.
-    list(APPEND QK_MODULES libs/filtertext libs/ffhandles libs/numbertext libs/process)
+    list(APPEND QK_MODULES libs/filtertext libs/ffhandles libs/numbertext libs/process libs/logsink)
     # The conversion library renders project inputs through the project library.
     if("libs/fflib" IN_LIST QK_MODULES)
       list(APPEND QK_MODULES libs/slideshow)

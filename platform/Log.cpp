@@ -1,6 +1,10 @@
 #include "Log.h"
 
+#include "logsink/FfmpegLog.h"
+#include "logsink/LogSink.h"
+
 #include <QDir>
+#include <QtGlobal>
 
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -25,7 +29,56 @@ std::string_view fileStem(const char* path) {
     return dot == std::string_view::npos ? name : name.substr(0, dot);
 }
 
+spdlog::level::level_enum spdlogLevel(logsink::Level level) {
+    switch (level) {
+    case logsink::Level::Trace:
+        return spdlog::level::trace;
+    case logsink::Level::Debug:
+        return spdlog::level::debug;
+    case logsink::Level::Info:
+        return spdlog::level::info;
+    case logsink::Level::Warning:
+        return spdlog::level::warn;
+    case logsink::Level::Error:
+        break;
+    }
+    return spdlog::level::err;
+}
+
+void libraryEntry(logsink::Level level, std::string_view text) {
+    spdlog::log(spdlogLevel(level), "{}", text);
+}
+
+void qtMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    const std::string text = message.toStdString();
+    switch (type) {
+    case QtDebugMsg:
+        spdlog::debug("{}", text);
+        break;
+    case QtInfoMsg:
+        spdlog::info("{}", text);
+        break;
+    case QtWarningMsg:
+        spdlog::warn("{}", text);
+        break;
+    case QtCriticalMsg:
+    case QtFatalMsg: // Qt ends the process after the handler returns
+        spdlog::error("{}", text);
+        spdlog::default_logger()->flush();
+        break;
+    }
+}
+
 } // namespace
+
+void installLibraryLogging() {
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        logsink::setSink(&libraryEntry);
+        logsink::routeFfmpegLogToSink();
+        qInstallMessageHandler(&qtMessage);
+    });
+}
 
 bool startFileLog(const QString& folder) {
     const std::lock_guard guard(gStartLock);

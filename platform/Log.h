@@ -1,7 +1,9 @@
 #pragma once
-// The one logging facility. Until startFileLog() runs, entries go to standard error; after it,
-// also to a rolling file in the given folder (1 MiB per file, at most 4 files kept). Never log
-// secrets, bookmarks or whole environments.
+// The one logging facility (spdlog). Until startFileLog() runs, entries go to standard error;
+// after it, also to a rolling file in the given folder (1 MiB per file, at most 4 files kept).
+// Code with Qt logs through the functions below, code without Qt through logsink/LogSink.h,
+// which installLibraryLogging() joins to this log. Never log secrets, bookmarks or whole
+// environments.
 #include <QString>
 
 #include <source_location>
@@ -13,6 +15,11 @@ namespace platform {
 // Starts the rolling file log "Quillomar Kinetta.log" in folder. Returns false (and keeps
 // logging to standard error) when the folder cannot be written. Calling it again does nothing.
 bool startFileLog(const QString& folder);
+
+// Sends the entries of the libraries without Qt (logsink), FFmpeg's own messages (av_log, so
+// the player's dump of every opened file) and Qt's messages (qWarning...) to this log instead of
+// standard error. Call once at start-up, before any media is opened; later calls do nothing.
+void installLibraryLogging();
 
 // A developer entry, tagged with the calling file, function and line.
 void logVerbose(std::string_view text,

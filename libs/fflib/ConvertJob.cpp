@@ -3,6 +3,7 @@
 #include "ErrorTail.h"
 #include "ProgressParser.h"
 #include "StopRequests.h"
+#include "logsink/LogSink.h"
 #include "process/ChildProcess.h"
 
 #include <cerrno>
@@ -58,6 +59,7 @@ void ConvertJob::reportError(const std::string& message) {
     if (m_errorReported)
         return;
     m_errorReported = true;
+    logsink::warning("Conversion failed: " + message);
     if (m_callback)
         m_callback(0, 0, 1, message.c_str(), m_callerObj, m_secondsDone);
 }
@@ -72,6 +74,10 @@ ConvertJob::Result ConvertJob::run(const std::string& program,
     command.argv.insert(command.argv.end(), fullArgs.begin(), fullArgs.end());
     command.standardError = childproc::Output::Pipe;
     command.extraPipes = {kProgressFd};
+    std::string commandLine = "Conversion:";
+    for (const std::string& word : command.argv)
+        commandLine += " " + word;
+    logsink::debug(commandLine);
     childproc::ChildProcess process;
     std::string startError;
     if (!process.start(command, startError)) {

@@ -1,10 +1,17 @@
 #include "Log.h"
 #include "TempHome.h"
+#include "logsink/LogSink.h"
+
+extern "C" {
+#include <libavutil/log.h>
+}
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QtGlobal>
 
 #include <string>
 
@@ -22,6 +29,25 @@ TEST(Log, FileLogRollsAtOneMebibyteAndKeepsFourFiles) {
     EXPECT_EQ(files.size(), platform::kLogFilesKept);
     for (const QFileInfo& file : files)
         EXPECT_LE(file.size(), platform::kLogFileBytes) << file.fileName().toStdString();
+}
+
+// The libraries without Qt, FFmpeg and Qt itself all end up in the one rolling file.
+TEST(Log, LibraryFfmpegAndQtMessagesReachTheLogFile) {
+    fixtures::TempHome home;
+    const QString folder = QString::fromStdString(home.path()) + "/logs";
+    platform::installLibraryLogging();
+    ASSERT_TRUE(platform::startFileLog(folder));
+    logsink::warning("conversion library: job failed");
+    av_log(nullptr, AV_LOG_INFO, "Input #0, matroska,webm, from '%s':\n", "clip.mkv");
+    qWarning("a shader did not compile");
+    platform::logVerbose("flush marker");
+    QFile file(folder + "/Quillomar Kinetta.log");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    for (const char* expected : {"[warning] conversion library: job failed",
+                                 "[debug] Input #0, matroska,webm, from 'clip.mkv':",
+                                 "[warning] a shader did not compile"})
+        EXPECT_TRUE(text.contains(expected)) << expected << "\n" << text.toStdString();
 }
 
 } // namespace
