@@ -58,13 +58,17 @@ constexpr std::array<std::string_view, 36> kFlagOptions = {
 constexpr std::array<std::string_view, 6> kCodecOptions = {"c",      "codec",  "vcodec",
                                                            "acodec", "scodec", "dcodec"};
 
-// Encoders of the original platform and the Debian encoders that take their place.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kEncoderMap = {{
+// Encoders of the original platform and the Debian encoders that take their place. The codec
+// names vorbis and opus (what a probe reports, and what the compress tool asks for) would pick
+// FFmpeg's experimental encoders, which refuse to run; the library encoders stand in.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kEncoderMap = {{
     {"h264_videotoolbox", "libx264"},
     {"hevc_videotoolbox", "libx265"},
     {"prores_videotoolbox", "prores_ks"},
     {"aac_at", "aac"},
     {"alac_at", "alac"},
+    {"vorbis", "libvorbis"},
+    {"opus", "libopus"},
 }};
 
 template <size_t N>
