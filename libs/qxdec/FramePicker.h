@@ -25,6 +25,10 @@ public:
     // earlier times). Past the last frame's span: kKNYErrorEndOfStream.
     int frameShownAt(double seconds, const AVFrame*& frame);
 
+    // Seconds from the start of the stream at which the frame given last is shown (read when
+    // it was decoded: a source's later state does not change it).
+    double seconds() const { return m_currentSeconds; }
+
 private:
     // Decoding on from the last frame reaches `seconds` without a seek.
     bool reachableAhead(double seconds) const;

@@ -20,6 +20,14 @@ namespace qxdec {
 
 using slideshow::ProjectRenderer;
 
+namespace {
+
+// A graph opens every clip of its window when it is built, so it covers a window of this length
+// from the frame asked for; decoding on past its end builds the next one.
+constexpr double kWindowSeconds = 4.0;
+
+} // namespace
+
 bool ProjectFrameSource::isProjectPath(const std::string& path) {
     const std::string suffix = ".ktpj";
     if (path.size() <= suffix.size())
@@ -65,6 +73,7 @@ int ProjectFrameSource::seek(double seconds) {
     // The first grid frame at or after half a frame before `seconds`.
     const double grid = std::max(seconds, 0.0) * frameRate() - 0.5 - 1e-6;
     m_firstFrame = int64_t(std::max(0.0, std::ceil(grid)));
+    m_nextFrame = m_firstFrame;
     m_graph.reset();
     m_pictureSink = m_soundSink = nullptr;
     m_ended = false;
@@ -74,7 +83,8 @@ int ProjectFrameSource::seek(double seconds) {
 int ProjectFrameSource::buildGraph() {
     slideshow::ProjectGraph rendered;
     const double start = double(m_firstFrame) / frameRate();
-    if (!ProjectRenderer::render(*m_project, {start, -1.0}, rendered)) {
+    const double length = double(std::llround(kWindowSeconds * frameRate())) / frameRate();
+    if (!ProjectRenderer::render(*m_project, {start, length}, rendered)) {
         m_ended = true; // nothing left after `start`
         return kKNYErrorEndOfStream;
     }
@@ -129,11 +139,19 @@ int ProjectFrameSource::nextFrame(const AVFrame*& frame) {
     const int received = av_buffersink_get_frame(m_pictureSink, m_frame.get());
     dropSound();
     if (received == AVERROR_EOF) {
-        m_ended = true;
-        return kKNYErrorEndOfStream;
+        // The window is done: the next one starts with the grid frame after its last.
+        m_graph.reset();
+        m_pictureSink = m_soundSink = nullptr;
+        if (m_nextFrame <= m_firstFrame) {
+            m_ended = true;
+            return kKNYErrorEndOfStream;
+        }
+        m_firstFrame = m_nextFrame;
+        return nextFrame(frame);
     }
     if (received < 0)
         return kKNYErrorDecode;
+    m_nextFrame = std::llround(frameSeconds(*m_frame) * frameRate()) + 1;
     frame = m_frame.get();
     return kKNYOk;
 }

@@ -2,7 +2,8 @@
 // The picture of a timeline project (.ktpj): the project library's renderer builds the filter
 // graph the converter and the player use, and its frames are pulled here one at a time. Frames
 // lie on the project's frame grid (frame n at n / frame rate); a seek renders the project again
-// from the grid frame it asks for. The graph's sound is read and dropped as it comes.
+// from the grid frame it asks for, a window of some seconds at a time (a graph opens every clip
+// of its window). The graph's sound is read and dropped as it comes.
 #include "FrameSource.h"
 
 #include <cstdint>
@@ -45,6 +46,7 @@ private:
     ff::FramePtr m_frame;
     ff::FramePtr m_sound;
     int64_t m_firstFrame = 0; // grid number of the graph's first frame
+    int64_t m_nextFrame = 0;  // grid number of the frame after the last one given
     bool m_ended = false;     // the graph gave its last frame
 };
 

@@ -83,7 +83,7 @@ int deliver(DecodeSession& session, int result, const AVFrame* decoded, DecodedF
         return kKNYErrorMemory;
     if (!session.converter.convert(*decoded, geometry, frame->data))
         return kKNYErrorDecode;
-    const double seconds = source.frameSeconds(*decoded);
+    const double seconds = session.picker->seconds();
     frame->data_size = int32_t(bytes);
     frame->pixel_format = kKNYPixelFormatRGBA;
     frame->pts_ms = std::llround(seconds * 1000);

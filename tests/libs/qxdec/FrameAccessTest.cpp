@@ -141,11 +141,12 @@ TEST_P(FrameAccess, FramesByNumberAfterSeeksBothWays) {
             EXPECT_NE(frame->key_frame, 0);
         }
     }
-    // Stepping on goes on from the frame asked for.
+    // Stepping on goes on from the frame asked for (a project renders 4 s at a time: this
+    // crosses into its next piece).
     DecodedFrame* raw = nullptr;
-    ASSERT_EQ(KNYDecodeVideoFrame(m_decoder.handle, kKNYPixelFormatRGBA, 48, &raw), kKNYOk);
+    ASSERT_EQ(KNYDecodeVideoFrame(m_decoder.handle, kKNYPixelFormatRGBA, 94, &raw), kKNYOk);
     Frame(raw).reset();
-    for (int number = 49; number <= 52; ++number) {
+    for (int number = 95; number <= 105; ++number) {
         ASSERT_EQ(KNYDecodeVideoNext(m_decoder.handle, kKNYPixelFormatRGBA, &raw), kKNYOk);
         const Frame frame(raw);
         EXPECT_EQ(frame->frame_number, number);
