@@ -25,19 +25,59 @@ int KNXCommonMethods::GetDefaultBitrate(float level1, int width, int height, flo
     return static_cast<int>(kbits);
 }
 
+namespace {
+
+QString escapedForPattern(QString text) {
+    return text.replace(QLatin1Char('%'), QStringLiteral("%%"));
+}
+
+} // namespace
+
+QString KNXCommonMethods::imageSequenceFrame(const QString& pattern, int number) {
+    QString frame;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == QLatin1Char('%') && i + 1 < pattern.size()) {
+            const QChar next = pattern[i + 1];
+            if (next == QLatin1Char('%')) {
+                frame += QLatin1Char('%');
+                ++i;
+                continue;
+            }
+            if (next == QLatin1Char('d')) {
+                frame += QString::number(number);
+                ++i;
+                continue;
+            }
+        }
+        frame += pattern[i];
+    }
+    return frame;
+}
+
 QString KNXCommonMethods::uniqueFileAtDirectory(const QString& folder, const QString& fileName,
-                                                const QString& extension) {
+                                                const QString& extension,
+                                                const QStringList& taken) {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     const QString base = dot < 0 ? fileName : fileName.left(dot);
-    if (extension == QLatin1String("jpg"))
-        return QStringLiteral("%1/%2%d.%3").arg(folder, base, extension);
+    if (extension == QLatin1String("jpg")) {
+        const QString stem = escapedForPattern(folder) + QLatin1Char('/') + escapedForPattern(base);
+        for (long long n = 0;; ++n) {
+            const QString number = n == 0 ? QString() : QString::number(n) + QLatin1Char('-');
+            const QString pattern = stem + QLatin1Char('-') + number + QStringLiteral("%d.jpg");
+            if (!taken.contains(pattern) && !QFileInfo::exists(imageSequenceFrame(pattern, 1)))
+                return pattern;
+        }
+    }
+    const auto isFree = [&taken](const QString& path) {
+        return !taken.contains(path) && !QFileInfo::exists(path);
+    };
     const QString plain = QStringLiteral("%1/%2.%3").arg(folder, base, extension);
-    if (!QFileInfo::exists(plain))
+    if (isFree(plain))
         return plain;
     for (long long n = 1;; ++n) {
         const QString candidate =
             QStringLiteral("%1/%2%3.%4").arg(folder, base, QString::number(n), extension);
-        if (!QFileInfo::exists(candidate))
+        if (isFree(candidate))
             return candidate;
     }
 }

@@ -14,10 +14,16 @@ public:
     // (width * height * level1 + level2 * level2 * 1024 + level3 * 1024) / 1024 * 1000.
     static int GetDefaultBitrate(float level1, int width, int height, float level2, float level3);
 
-    // A path in folder for fileName's base name with extension that does not exist yet: base,
-    // then base1, base2, ... For "jpg" always the image-sequence pattern "folder/base%d.jpg".
+    // A path in folder for fileName's base name with extension that neither exists yet nor is
+    // in taken (names already given to other tasks of a batch): base, then base1, base2, ...
+    // For "jpg" an image-sequence pattern: "folder/base-%d.jpg", then "folder/base-1-%d.jpg",
+    // ... (its first frame free on disk). The separator keeps the frames of two bases apart
+    // (without it, a%d and a1%d would both write a11.jpg), and every '%' of the folder and the
+    // file name is written "%%", so only the frame number is a pattern.
     static QString uniqueFileAtDirectory(const QString& folder, const QString& fileName,
-                                         const QString& extension);
+                                         const QString& extension, const QStringList& taken = {});
+    // The file an image-sequence pattern writes for frame number; other paths as they are.
+    static QString imageSequenceFrame(const QString& pattern, int number);
 
     // "%2d:%02d:%02d", with milliseconds "%2d:%02d:%02d.%03d" (truncated, not rounded).
     static QString secondsToNSString(double seconds, bool withMillisecond);

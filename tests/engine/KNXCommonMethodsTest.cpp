@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <set>
 
 namespace {
 
@@ -27,6 +28,7 @@ TEST(KNXCommonMethods, UniqueOutputNames) {
     touch(folder + "/clip1.mp4");
     touch(folder + "/clip1.mkv");
     touch(folder + "/clip.jpg");
+    touch(folder + "/old-1.jpg");
     touch(folder + "/noext.avi");
     struct Case {
         const char* fileName;
@@ -34,10 +36,13 @@ TEST(KNXCommonMethods, UniqueOutputNames) {
         const char* expected; // relative to folder
     };
     const Case cases[] = {
-        {"clip.mov", "mp4", "clip2.mp4"},  // clip.mp4 and clip1.mp4 taken
-        {"clip.mov", "mkv", "clip.mkv"},   // free under its own name
-        {"clip.mov", "jpg", "clip%d.jpg"}, // image sequence, whatever exists
-        {"new.mov", "jpg", "new%d.jpg"},
+        {"clip.mov", "mp4", "clip2.mp4"},   // clip.mp4 and clip1.mp4 taken
+        {"clip.mov", "mkv", "clip.mkv"},    // free under its own name
+        {"clip.mov", "jpg", "clip-%d.jpg"}, // image sequence; clip.jpg is not one of its frames
+        {"old.mov", "jpg", "old-1-%d.jpg"}, // old-1.jpg, the first frame of old-%d, exists
+        {"new.mov", "jpg", "new-%d.jpg"},
+        {"a%d b.mov", "jpg", "a%%d b-%d.jpg"},                 // only the frame number is a pattern
+        {"a%d b.mov", "mp4", "a%d b.mp4"},                     // no pattern outside image sequences
         {"my.holiday.clip.mov", "mp3", "my.holiday.clip.mp3"}, // base ends at the last dot
         {"noext", "avi", "noext1.avi"},                        // no dot: the whole name is the base
         {"clip1.mov", "mkv", "clip11.mkv"},                    // the number is appended to the base
@@ -47,6 +52,34 @@ TEST(KNXCommonMethods, UniqueOutputNames) {
         EXPECT_EQ(KNXCommonMethods::uniqueFileAtDirectory(folder, c.fileName, c.extension),
                   folder + "/" + c.expected);
     }
+}
+
+// Names given to earlier tasks of a batch count as taken. Image sequences of one base, and of
+// bases that only differ by a trailing number, never write the same frame file.
+TEST(KNXCommonMethods, UniqueOutputNamesWithinABatch) {
+    fixtures::TempHome home;
+    const QString folder = QString::fromStdString(home.path()) + "/100% out";
+    QDir().mkpath(folder);
+    QStringList taken;
+    const auto next = [&](const char* fileName, const char* extension) {
+        taken.append(KNXCommonMethods::uniqueFileAtDirectory(folder, fileName, extension, taken));
+        return taken.last().mid(folder.size() + 1);
+    };
+    EXPECT_EQ(next("a.mov", "mp4"), "a.mp4");
+    EXPECT_EQ(next("a.mkv", "mp4"), "a1.mp4");
+    EXPECT_EQ(next("a.mov", "jpg").right(11), "/a-%d.jpg"); // the folder's % is escaped
+    EXPECT_TRUE(taken.last().startsWith(QString::fromStdString(home.path()) + "/100%% out/"));
+    next("a.avi", "jpg");
+    next("a1.mov", "jpg");
+    std::set<QString> frames;
+    for (const QString& pattern : taken.mid(2)) {
+        for (int n : {1, 11, 111}) {
+            const QString frame = KNXCommonMethods::imageSequenceFrame(pattern, n);
+            EXPECT_TRUE(frame.startsWith(folder + "/")) << frame.toStdString();
+            EXPECT_TRUE(frames.insert(frame).second) << frame.toStdString();
+        }
+    }
+    EXPECT_EQ(KNXCommonMethods::imageSequenceFrame(taken[3], 11), folder + "/a-1-11.jpg");
 }
 
 TEST(KNXCommonMethods, TimeTexts) {
