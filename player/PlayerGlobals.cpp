@@ -6,8 +6,10 @@ extern "C" {
 }
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <string>
 
 namespace qkplayer {
 
@@ -26,6 +28,8 @@ double nowSeconds() {
 namespace {
 
 bool gSdlStarted = false;
+std::string gSdlError;      // why SDL did not start; written once by startSdl
+std::string gSdlAudioError; // why there is no audio device; empty when there is one
 
 void startSdl() {
     // Qt draws every picture: SDL must never open a window.
@@ -37,11 +41,14 @@ void startSdl() {
     sigaction(SIGINT, nullptr, &oldInt);
     sigaction(SIGTERM, nullptr, &oldTerm);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE) < 0) {
-        av_log(nullptr, AV_LOG_FATAL, "Could not initialize SDL - %s\n", SDL_GetError());
+        gSdlError = SDL_GetError();
+        av_log(nullptr, AV_LOG_FATAL, "Could not initialize SDL - %s\n", gSdlError.c_str());
         return;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0)
-        av_log(nullptr, AV_LOG_WARNING, "No audio output: %s\n", SDL_GetError());
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+        gSdlAudioError = SDL_GetError();
+        av_log(nullptr, AV_LOG_WARNING, "No audio output: %s\n", gSdlAudioError.c_str());
+    }
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGTERM, &oldTerm, nullptr);
     SDL_EventState(SDL_ACTIVEEVENT, SDL_IGNORE);
@@ -62,6 +69,14 @@ bool ensureSdlStarted() {
     return gSdlStarted;
 }
 
+const std::string& sdlStartError() {
+    return gSdlError;
+}
+
+const std::string& sdlAudioError() {
+    return gSdlAudioError;
+}
+
 void pushPlaybackEvent(int type, VideoState* vs) {
     SDL_Event event = {};
     event.type = Uint8(type);
@@ -72,3 +87,13 @@ void pushPlaybackEvent(int type, VideoState* vs) {
 }
 
 } // namespace qkplayer
+
+extern "C" int FFplay_startSdl(char* errorText, int errorTextSize) {
+    const bool started = qkplayer::ensureSdlStarted();
+    const std::string& reason = started ? qkplayer::sdlAudioError() : qkplayer::sdlStartError();
+    if (errorText && errorTextSize > 0)
+        std::snprintf(errorText, size_t(errorTextSize), "%s", reason.c_str());
+    if (!started)
+        return -1;
+    return reason.empty() ? 0 : 1;
+}

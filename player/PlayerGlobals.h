@@ -5,6 +5,7 @@
 #include "player.h"
 
 #include <atomic>
+#include <string>
 
 namespace qkplayer {
 
@@ -18,6 +19,9 @@ extern int gDisplayOpened;            // under gPlayerMutex
 
 // Makes sure SDL runs (dummy video driver, audio, event queue); false when it cannot start.
 bool ensureSdlStarted();
+// The reasons of the start: why SDL did not start, why there is no audio device (empty: none).
+const std::string& sdlStartError();
+const std::string& sdlAudioError();
 // Posts `type` (kAllocEvent, kQuitEvent) for `vs` to the event thread.
 void pushPlaybackEvent(int type, VideoState* vs);
 

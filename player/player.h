@@ -65,6 +65,10 @@ int FFplay_getVolume(void);
 int FFplay_setVolume(int percent);
 /* Fills `info` for info->filename; 0 when an audio or video stream was read, else -1. */
 int FFplay_probeFile(PlayerAVInfo* info);
+/* Starts SDL (dummy video driver, audio, event queue) on the calling thread, once; later calls
+ * answer the first one's result. 0: started; 1: started without an audio device; -1: SDL could
+ * not start. For 1 and -1 SDL's reason is copied NUL-terminated into errorText (may be null). */
+int FFplay_startSdl(char* errorText, int errorTextSize);
 /* Body of the engine's event thread: start it once, on a thread of its own. Never returns. */
 void FFplay_init(void);
 

@@ -1,0 +1,36 @@
+#pragma once
+// The application's side of start-up and shut-down: records the current tool, hands documents
+// from the desktop or a second launch to the right tool, and cleans up at the end.
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+class ConvertController;
+
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    explicit AppDelegate(ConvertController& hub, QObject* parent = nullptr);
+
+    // Writes the process-wide pointers, runs the hub's start-up and shows the first window.
+    void applicationDidFinishLaunching();
+    // Files handed over: to the converter (refused with a message during a run). Until the
+    // launch window dispatches by tool, every tool's files go to the converter.
+    bool openFiles(const QStringList& paths);
+    // Brings the current window forward (a second launch without files).
+    void reopen();
+    // Removes the temporary subtitle and project folders; calls the normalizer's clean-up.
+    void applicationWillTerminate();
+
+    // The first window to show at start (the launch window, once it exists).
+    void setShowFirstWindow(std::function<void()> show) { m_showFirstWindow = std::move(show); }
+    void setNormalizerCleanup(std::function<void()> cleanup) {
+        m_normalizerCleanup = std::move(cleanup);
+    }
+
+private:
+    ConvertController& m_hub;
+    std::function<void()> m_showFirstWindow;
+    std::function<void()> m_normalizerCleanup;
+};
