@@ -1,0 +1,133 @@
+#include "ConverterWindow.h"
+
+#include "ConvertController.h"
+#include "ConvertTaskListModel.h"
+#include "DestinationFolder.h"
+#include "ItemEnabling.h"
+#include "KNXFormatViewController.h"
+#include "Localization.h"
+#include "RunControl.h"
+#include "ui_ConverterWindow.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+
+using platform::localized;
+
+ConverterWindow::ConverterWindow(ConvertController& hub, QObject* parent)
+    : QObject(parent), m_hub(hub), m_ui(std::make_unique<Ui::ConverterWindow>()),
+      m_widget(std::make_unique<QWidget>()) {
+    m_ui->setupUi(m_widget.get());
+    m_widget->installEventFilter(this);
+    m_ui->destinationLabel->setText(localized(QStringLiteral("Destination:")));
+    m_ui->browseButton->setText(localized(QStringLiteral("Browser")));
+    m_ui->openButton->setText(localized(QStringLiteral("Open")));
+    m_ui->convertButton->setText(localized(QStringLiteral("Convert")));
+    m_ui->dropArea->setText(localized(QStringLiteral("Drag files here or click Add Files")));
+    m_ui->optionsButton->setToolTip(localized(QStringLiteral("Output settings")));
+
+    if (QWidget* picker = hub.formatPicker().view())
+        m_ui->formatHostLayout->addWidget(picker);
+
+    m_ui->taskList->setModel(&hub.taskList());
+    m_ui->taskList->setSelectionModel(hub.taskList().selectionModel());
+    m_ui->dropArea->setBusyTest([this] { return m_hub.isRunning(); });
+    buildContextMenu();
+    connectButtons();
+    showDestination(hub.destination().folder());
+    updateEmptyState();
+    validateButton();
+}
+
+ConverterWindow::~ConverterWindow() {
+    // The list view must not outlive the model's selection it was given.
+    m_ui->taskList->setModel(nullptr);
+}
+
+void ConverterWindow::connectButtons() {
+    ConvertController* hub = &m_hub;
+    connect(m_ui->addButton, &QPushButton::clicked, hub, &ConvertController::AddInputVideo);
+    connect(m_ui->removeButton, &QPushButton::clicked, hub, &ConvertController::DeleteInputVideos);
+    connect(m_ui->clearButton, &QPushButton::clicked, hub, &ConvertController::ClearAllInputVideos);
+    connect(m_ui->browseButton, &QPushButton::clicked, hub,
+            [this] { m_hub.SelectDestination(m_widget.get()); });
+    connect(m_ui->openButton, &QPushButton::clicked, hub, &ConvertController::OpenDestination);
+    connect(m_ui->optionsButton, &QPushButton::clicked, hub, &ConvertController::OptionsSettings);
+    connect(m_ui->convertButton, &QPushButton::clicked, hub, &ConvertController::StartConvert);
+    connect(m_ui->dropBox, &MyBox::filesDropped, hub, &ConvertController::addFiles);
+    connect(m_ui->dropArea, &MyImageView::filesDropped, hub,
+            &ConvertController::addFilesWithoutFilter);
+    connect(m_ui->taskList, &MyCollectionView::filesDropped, hub,
+            &ConvertController::addFilesWithoutFilter);
+    connect(m_ui->taskList, &MyCollectionView::deleteRequested, hub,
+            &ConvertController::DeleteInputVideos);
+    connect(m_ui->taskList, &MyCollectionView::contextMenuRequested, this, [this](QPoint global) {
+        validateButton();
+        m_contextMenu->popup(global);
+    });
+    connect(m_ui->taskList, &MyCollectionView::rowPartClicked, this,
+            &ConverterWindow::showRowPopup);
+    connect(hub, &ConvertController::itemStateChanged, this, [this] {
+        updateEmptyState();
+        validateButton();
+    });
+    connect(&m_hub.destination(), &DestinationFolder::folderChanged, this,
+            &ConverterWindow::showDestination);
+}
+
+void ConverterWindow::show() {
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame = m_widget->frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            m_widget->move(frame.topLeft());
+        }
+    }
+    m_widget->show();
+    m_widget->raise();
+    m_widget->activateWindow();
+}
+
+void ConverterWindow::showDestination(const QString& folder) {
+    // A vanished folder leaves the field as it was.
+    if (!folder.isEmpty())
+        m_ui->destinationField->setText(folder);
+}
+
+void ConverterWindow::updateEmptyState() {
+    const bool empty = m_hub.taskList().isEmpty();
+    m_ui->listStack->setCurrentWidget(empty ? static_cast<QWidget*>(m_ui->dropArea)
+                                            : static_cast<QWidget*>(m_ui->taskList));
+}
+
+void ConverterWindow::validateButton() {
+    const ItemState state = m_hub.itemState();
+    const bool idle = !state.running;
+    m_ui->convertButton->setText(state.running && !state.paused ? localized(QStringLiteral("Stop"))
+                                 : state.paused ? localized(QStringLiteral("Resume"))
+                                                : localized(QStringLiteral("Convert")));
+    m_ui->convertButton->setEnabled(state.running || state.taskCount > 0);
+    m_ui->addButton->setEnabled(isItemEnabled(ItemTagAddFiles, state));
+    m_ui->removeButton->setEnabled(isItemEnabled(ItemTagRemoveSelected, state));
+    m_ui->clearButton->setEnabled(isItemEnabled(ItemTagClearAll, state));
+    m_ui->browseButton->setEnabled(isItemEnabled(ItemTagChooseDestination, state));
+    m_ui->optionsButton->setEnabled(isItemEnabled(ItemTagOptions, state));
+    m_ui->taskList->setAcceptsFileDrops(idle);
+    if (QWidget* picker = m_hub.formatPicker().view())
+        picker->setEnabled(idle);
+    for (QAction* action : m_contextMenu->actions())
+        action->setEnabled(isItemEnabled(action->data().toInt(), state));
+}
+
+bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_widget.get() && event->type() == QEvent::Close) {
+        if (!m_hub.windowShouldClose()) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

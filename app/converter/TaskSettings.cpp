@@ -1,0 +1,176 @@
+#include "TaskSettings.h"
+
+#include "ConversionOption.h"
+#include "EncodingTask.h"
+#include "KNXCommonMethods.h"
+
+#include <QFileInfo>
+
+#include <cstring>
+
+namespace converter {
+
+namespace {
+
+// Copies text into a fixed record field; false (field unchanged) when it does not fit.
+template <size_t N> bool copyField(char (&field)[N], const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    if (size_t(bytes.size()) >= N)
+        return false;
+    std::memset(field, 0, N);
+    std::memcpy(field, bytes.constData(), size_t(bytes.size()));
+    return true;
+}
+
+void keepSourceValues(ConversionOption& target, const ConversionOption& source) {
+    target.nSourceHeight = source.nSourceHeight;
+    target.nSourceWidth = source.nSourceWidth;
+    target.nSourceAudioBitRate = source.nSourceAudioBitRate;
+    target.fSourceFrameRate = source.fSourceFrameRate;
+    std::memcpy(target.cAudioMap, source.cAudioMap, sizeof target.cAudioMap);
+    std::memcpy(target.cSubtitlePath, source.cSubtitlePath, sizeof target.cSubtitlePath);
+}
+
+void refreshDefaultBitRate(ConversionOption& option) {
+    int width = 0;
+    int height = 0;
+    GetOptionOutputSize(&width, &height, &option);
+    option.nVideoDefaultBitRate = KNXCommonMethods::GetDefaultBitrate(
+                                      option.nVideoBitRateLevel, width, height,
+                                      option.nVideoBitRateLevel2, option.nVideoBitRateLevel3) /
+                                  1000;
+}
+
+void giveUniqueName(EncodingTask& task, const QString& folder) {
+    const QString path = KNXCommonMethods::uniqueFileAtDirectory(
+        folder, task.name(), QString::fromUtf8(task.outputOption()->TargetType));
+    task.setOutputName(path);
+    task.setOutName(QFileInfo(path).fileName());
+}
+
+} // namespace
+
+QString audioMapForTrack(int index) {
+    return QStringLiteral("0:a:%1").arg(qMax(0, index));
+}
+
+void changeAudioTrack(EncodingTask& task, int index) {
+    const QStringList tracks = task.arrayAudioTracks();
+    if (index < 0 || index >= tracks.size())
+        return;
+    task.setAudioTrackName(tracks.at(index));
+    ConversionOption* option = task.outputOption();
+    if (index == tracks.size() - 1) {
+        option->bDisableAudio = 1;
+        return;
+    }
+    option->bDisableAudio = 0;
+    copyField(option->cAudioMap, audioMapForTrack(index));
+    refreshOutputTexts(task);
+}
+
+SubtitleChoice changeSubtitleTrack(EncodingTask& task, int index) {
+    const QStringList paths = task.arraySubtitleTracks();
+    const QStringList shown = task.arraySubtitleTracksForShow();
+    if (index < 0 || index >= paths.size() || index >= shown.size() || index == 1)
+        return SubtitleChoice::Refused;
+    ConversionOption* option = task.outputOption();
+    if (index == 0) {
+        std::memset(option->cSubtitlePath, 0, sizeof option->cSubtitlePath);
+    } else if (!copyField(option->cSubtitlePath, paths.at(index))) {
+        return SubtitleChoice::Refused;
+    }
+    task.setSubtitleTrackName(shown.at(index));
+    return SubtitleChoice::Applied;
+}
+
+SubtitleChoice loadSubtitle(EncodingTask& task, const QString& path) {
+    QStringList paths = task.arraySubtitleTracks();
+    const int listed = paths.indexOf(path);
+    if (listed >= 0)
+        return changeSubtitleTrack(task, listed);
+    if (!copyField(task.outputOption()->cSubtitlePath, path))
+        return SubtitleChoice::Refused;
+    paths.append(path);
+    QStringList shown = task.arraySubtitleTracksForShow();
+    shown.append(QFileInfo(path).fileName());
+    task.setArraySubtitleTracks(paths);
+    task.setArraySubtitleTracksForShow(shown);
+    task.setSubtitleTrackName(shown.last());
+    return SubtitleChoice::Applied;
+}
+
+QString sizeEstimateText(double bytes) {
+    if (bytes > 1000000)
+        return QString::asprintf("%.2fMB", bytes / 1000 / 1000);
+    if (bytes > 1000)
+        return QString::asprintf("%.2fKB", bytes / 1000);
+    return QString::asprintf("%.0fBytes", bytes);
+}
+
+void refreshOutputTexts(EncodingTask& task) {
+    ConversionOption& option = *task.outputOption();
+    const bool hasVideo = task.mediaInfo()->video_stream_index >= 0;
+    int width = 0;
+    int height = 0;
+    GetOptionOutputSize(&width, &height, &option);
+    const int videoKbps =
+        option.bVideoCustomBitRate ? option.nVideoCustomBitRate : option.nVideoDefaultBitRate;
+    if (option.bDisableVideo) {
+        task.setSOutVideoBitrate(option.bAudioCustomBitRate
+                                     ? QStringLiteral("%1 kbps").arg(option.nAudioCustomBitRate)
+                                     : QStringLiteral("Original"));
+        task.setSOutWidth(QStringLiteral("--"));
+        task.setSOutHeight(QStringLiteral("--"));
+        task.setSOutResolution(QStringLiteral("--"));
+    } else {
+        task.setSOutVideoBitrate(QStringLiteral("%1 kbps").arg(videoKbps));
+        task.setSOutWidth(QString::number(width));
+        task.setSOutHeight(QString::number(height));
+        task.setSOutResolution(QStringLiteral("%1x%2").arg(width).arg(height));
+    }
+    const double audio = option.bDisableAudio         ? 0.0
+                         : option.bAudioCustomBitRate ? option.nAudioCustomBitRate * 1000.0
+                                                      : double(option.nSourceAudioBitRate);
+    const double video = (!hasVideo || option.bDisableVideo) ? 0.0 : videoKbps * 1000.0;
+    task.setSOutSize(sizeEstimateText(task.dbDuration() * (audio + video) * 1.1 * 0.125));
+    task.setSOutExtension(QString::fromUtf8(option.TargetType));
+    task.setFormatName(QString::fromUtf8(option.FormatName));
+}
+
+void changeQuality(EncodingTask& task, const QString& quality, const QString& folder) {
+    ConversionOption fresh{};
+    const QByteArray ini = task.iniFileName().toUtf8();
+    if (!LoadConversionOption(quality.toUtf8().constData(), &fresh, ini.constData()))
+        return;
+    const ConversionOption& current = *task.outputOption();
+    std::memcpy(fresh.ProfileIcon, current.ProfileIcon, sizeof fresh.ProfileIcon);
+    keepSourceValues(fresh, current);
+    fresh.bDisableVideo = fresh.bDisableVideo || task.mediaInfo()->video_stream_index < 0;
+    refreshDefaultBitRate(fresh);
+    task.setQuality(quality);
+    task.setOutputOption(&fresh);
+    refreshOutputTexts(task);
+    giveUniqueName(task, folder);
+}
+
+void refreshATask(EncodingTask& task, const EncodingTask& reference, const QString& folder) {
+    task.setIniFileName(reference.iniFileName());
+    task.setProfile(reference.profile());
+    task.setProfileImage(reference.profileImage());
+    task.setQuality(reference.quality());
+    task.setFormatName(reference.formatName());
+    task.setArrayQuality(reference.arrayQuality());
+    task.setSOutVideoCodec(reference.sOutVideoCodec());
+    task.setSOutAudioCodec(reference.sOutAudioCodec());
+    ConversionOption copy = *reference.outputOption();
+    keepSourceValues(copy, *task.outputOption());
+    if (task.mediaInfo()->video_stream_index < 0)
+        copy.bDisableVideo = 1;
+    refreshDefaultBitRate(copy);
+    task.setOutputOption(&copy);
+    refreshOutputTexts(task);
+    giveUniqueName(task, folder);
+}
+
+} // namespace converter

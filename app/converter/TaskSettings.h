@@ -1,0 +1,41 @@
+#pragma once
+// Changes to one task's settings made from its row or the window: audio and subtitle track,
+// quality, copying another task's settings, and the output texts that follow from a record.
+// Plain functions over EncodingTask, GUI thread.
+#include <QString>
+
+class EncodingTask;
+struct ConversionOption;
+
+namespace converter {
+
+// The audio map of track index (0-based among the audio tracks): "0:a:N".
+QString audioMapForTrack(int index);
+// Chooses entry index of the task's audio list; the last entry ("No Audio") switches sound off.
+void changeAudioTrack(EncodingTask& task, int index);
+
+enum class SubtitleChoice { Applied, Refused };
+// Chooses entry index of the subtitle lists: 0 "No Subtitle" clears the path; 1 is "Load
+// Subtitle..." (use loadSubtitle); others take the listed file. A path longer than the record's
+// field (255 bytes) is refused and the task keeps its previous subtitle.
+SubtitleChoice changeSubtitleTrack(EncodingTask& task, int index);
+// Adds a subtitle file chosen by the user and selects it (a file already listed is selected
+// again without changing the lists); refused like above.
+SubtitleChoice loadSubtitle(EncodingTask& task, const QString& path);
+
+// The size estimate text: "%.2fMB" above 1000000 bytes, "%.2fKB" above 1000, else "%.0fBytes".
+QString sizeEstimateText(double bytes);
+
+// Reloads the task's record for quality from its profile INI, keeping its own icon, source size,
+// audio map and subtitle; refreshes the bit rate and output texts and gives it a unique name in
+// folder.
+void changeQuality(EncodingTask& task, const QString& quality, const QString& folder);
+// Copies reference's profile, quality and record into task, keeping task's own source values
+// (size, audio bit rate, frame rate, audio map, subtitle) and deriving bDisableVideo from its
+// own media; recomputes its output texts and name.
+void refreshATask(EncodingTask& task, const EncodingTask& reference, const QString& folder);
+// The output texts (bit rate, resolution, size estimate, extension, format name) of the task's
+// current record.
+void refreshOutputTexts(EncodingTask& task);
+
+} // namespace converter

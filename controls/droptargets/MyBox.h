@@ -1,0 +1,17 @@
+#pragma once
+// The converter window's drop box: every dropped file is offered without the extension filter.
+#include <QFrame>
+
+class MyBox : public QFrame {
+    Q_OBJECT
+public:
+    explicit MyBox(QWidget* parent = nullptr);
+
+signals:
+    void filesDropped(const QStringList& paths);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+};

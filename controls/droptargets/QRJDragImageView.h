@@ -1,0 +1,20 @@
+#pragma once
+// The tools' image area: takes dropped files while enabled (a disabled one refuses them silently)
+// and acts like a button when pressed.
+#include <QLabel>
+
+class QRJDragImageView : public QLabel {
+    Q_OBJECT
+public:
+    explicit QRJDragImageView(QWidget* parent = nullptr);
+
+signals:
+    void filesDropped(const QStringList& paths, QRJDragImageView* sender);
+    void clicked(QRJDragImageView* sender);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// An image area of the audio normalizer that takes dropped files.
+#include <QLabel>
+
+class QRKDragOrDropImageView : public QLabel {
+    Q_OBJECT
+public:
+    explicit QRKDragOrDropImageView(QWidget* parent = nullptr);
+
+signals:
+    void filesDropped(const QStringList& paths);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+};
