@@ -32,7 +32,9 @@ std::vector<std::shared_ptr<VideoFilter>> loadEffectCatalogue(const std::string&
             !readText(*list, section, "inifile", iniFile))
             continue;
         auto profile = std::make_unique<FilterProfile>();
-        LoadFilterProfile(name, *profile, filterProfileDir + "/" + iniFile);
+        // A refused definition (logged) is left out; the others still load.
+        if (!LoadFilterProfile(name, *profile, filterProfileDir + "/" + iniFile))
+            continue;
         catalogue.push_back(std::make_shared<VideoFilter>(name, std::move(profile)));
     }
     return catalogue;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "IniFile.h"
+#include "Log.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ private:
     std::optional<ini::IniFile> file_;
 };
 
-void loadParameter(const DefinitionReader& reader, const std::string& section,
+bool loadParameter(const DefinitionReader& reader, const std::string& section,
                    FilterParameter& parameter) {
     reader.text(section, "ParameterName", parameter.ParameterName);
     reader.flag(section, "IsKeyValue", parameter.IsKeyValue);
@@ -74,6 +75,8 @@ void loadParameter(const DefinitionReader& reader, const std::string& section,
     reader.integer(section, "Selectable", parameter.Selectable);
     reader.integer(section, "ValueSetSize", parameter.ValueSetSize);
     reader.integer(section, "NeedExplain", parameter.NeedExplain);
+    if (parameter.Selectable != 0 && parameter.ValueSetSize > kMaxFilterValueSetSize)
+        return false;
 
     if (parameter.Selectable != 0 && parameter.ValueSetSize >= 1) {
         const auto count = static_cast<size_t>(parameter.ValueSetSize);
@@ -94,21 +97,44 @@ void loadParameter(const DefinitionReader& reader, const std::string& section,
     reader.integer(section, "HasRange", parameter.HasRange);
     reader.integer(section, "MinValue", parameter.MinValue);
     reader.integer(section, "MaxValue", parameter.MaxValue);
+    return true;
 }
 
 } // namespace
 
-void LoadFilterProfile(const std::string& section, FilterProfile& profile,
+namespace {
+
+bool refuse(FilterProfile& profile, const std::string& iniPath, const std::string& why) {
+    platform::logWarning("Effect definition " + iniPath + " refused: " + why);
+    profile.ParameterNumber = 0;
+    profile.parameters.clear();
+    return false;
+}
+
+} // namespace
+
+bool LoadFilterProfile(const std::string& section, FilterProfile& profile,
                        const std::string& iniPath) {
     const DefinitionReader reader(iniPath);
     reader.text(section, "ShowName", profile.ShowName);
     reader.text(section, "FilterName", profile.FilterName);
     reader.integer(section, "ParameterNumber", profile.ParameterNumber);
     if (profile.ParameterNumber < 1)
-        return;
+        return true;
+    // The count comes from a file: it must not decide how much memory is taken.
+    if (profile.ParameterNumber > kMaxFilterParameters)
+        return refuse(profile, iniPath,
+                      std::to_string(profile.ParameterNumber) + " parameters, at most " +
+                          std::to_string(kMaxFilterParameters) + " can be shown");
 
     std::vector<FilterParameter> parameters(static_cast<size_t>(profile.ParameterNumber));
-    for (size_t n = 0; n < parameters.size(); ++n)
-        loadParameter(reader, "Parameter" + std::to_string(n + 1), parameters[n]);
+    for (size_t n = 0; n < parameters.size(); ++n) {
+        const std::string parameterSection = "Parameter" + std::to_string(n + 1);
+        if (!loadParameter(reader, parameterSection, parameters[n]))
+            return refuse(profile, iniPath,
+                          parameterSection + " has " + std::to_string(parameters[n].ValueSetSize) +
+                              " values, at most " + std::to_string(kMaxFilterValueSetSize));
+    }
     profile.parameters = std::move(parameters);
+    return true;
 }

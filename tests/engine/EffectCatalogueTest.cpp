@@ -180,6 +180,54 @@ inifile=third.ini
     EXPECT_EQ(catalogue[1]->filter().FilterName, "vflip");
 }
 
+// A definition whose counts would take more memory than the machine has is refused with its
+// file named in the log; the catalogue goes on with the other effects.
+TEST_F(EffectCatalogueTest, HostileCountsAreRefusedAndTheRestLoad) {
+    fs::create_directory(home.path() + "/fx");
+    write("fx/filters.ini", R"([Filters]
+filters_number=4
+[filter1]
+name=Huge
+inifile=huge.ini
+[filter2]
+name=Fine
+inifile=fine.ini
+[filter3]
+name=HugeValues
+inifile=huge-values.ini
+[filter4]
+name=Widest
+inifile=widest.ini
+)");
+    write("fx/huge.ini", "[Huge]\nFilterName=hflip\nParameterNumber=1000000000\n");
+    write("fx/fine.ini", "[Fine]\nFilterName=vflip\nParameterNumber=1\n[Parameter1]\nKey=k\n");
+    write("fx/huge-values.ini", "[HugeValues]\nFilterName=eq\nParameterNumber=1\n"
+                                "[Parameter1]\nSelectable=1\nValueSetSize=1000000000\n");
+    std::string widest =
+        "[Widest]\nFilterName=eq\nParameterNumber=" + std::to_string(kMaxFilterParameters) + "\n";
+    write("fx/widest.ini", widest);
+
+    // Before a log file is started, the log writes to the console.
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const auto catalogue = loadEffectCatalogue(home.path() + "/fx");
+    const std::string log =
+        testing::internal::GetCapturedStderr() + testing::internal::GetCapturedStdout();
+    ASSERT_EQ(catalogue.size(), 2u);
+    EXPECT_EQ(catalogue[0]->name(), "Fine");
+    EXPECT_EQ(catalogue[0]->filter().parameters.size(), 1u);
+    EXPECT_EQ(catalogue[1]->name(), "Widest"); // as many as the window shows is fine
+    EXPECT_EQ(catalogue[1]->filter().parameters.size(), size_t(kMaxFilterParameters));
+    EXPECT_NE(log.find("huge.ini"), std::string::npos) << log;
+    EXPECT_NE(log.find("huge-values.ini"), std::string::npos) << log;
+
+    FilterProfile refused;
+    EXPECT_FALSE(LoadFilterProfile("Huge", refused, home.path() + "/fx/huge.ini"));
+    EXPECT_EQ(refused.FilterName, "hflip");
+    EXPECT_EQ(refused.ParameterNumber, 0);
+    EXPECT_TRUE(refused.parameters.empty());
+}
+
 TEST_F(EffectCatalogueTest, MissingListGivesAnEmptyCatalogue) {
     EXPECT_TRUE(loadEffectCatalogue(home.path() + "/nowhere").empty());
 }
