@@ -3,18 +3,12 @@
 #include "qxdec.h"
 
 #include "DecodeSession.h"
-#include "FrameDecoder.h"
-#include "ProjectFrameSource.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
-#include <unordered_map>
-#include <vector>
 
 static_assert(sizeof(KNYMediaInfo) == 280);
 static_assert(offsetof(KNYMediaInfo, duration_ms) == 192);
@@ -28,36 +22,6 @@ static_assert(offsetof(DecodedFrame, pts_ms) == 16);
 static_assert(offsetof(DecodedFrame, key_frame) == 32);
 static_assert(offsetof(DecodedFrame, width) == 36);
 static_assert(offsetof(DecodedFrame, height) == 40);
-
-namespace qxdec {
-
-int openSession(const char* path, int videoStream, std::shared_ptr<DecodeSession>& out) {
-    auto session = std::make_shared<DecodeSession>();
-    int result = kKNYOk;
-    if (qxdec::ProjectFrameSource::isProjectPath(path)) {
-        if (videoStream > 0)
-            return kKNYErrorArgument;
-        auto project = std::make_unique<qxdec::ProjectFrameSource>();
-        result = project->open(path);
-        session->source = std::move(project);
-    } else {
-        auto decoder = std::make_unique<qxdec::FrameDecoder>();
-        result = decoder->open(path, videoStream);
-        session->source = std::move(decoder);
-    }
-    if (result != kKNYOk)
-        return result;
-    session->picker = std::make_unique<qxdec::FramePicker>(*session->source);
-    out = std::move(session);
-    return kKNYOk;
-}
-
-SessionTable& sessions() {
-    static SessionTable table;
-    return table;
-}
-
-} // namespace qxdec
 
 using qxdec::DecodeSession;
 using qxdec::sessions;
@@ -174,11 +138,10 @@ extern "C" int KNYDecodeVideoFrame(KNYHandle handle, int pixelFormat, int64_t fr
 
 extern "C" int KNYDecodeVideoAtTime(KNYHandle handle, int pixelFormat, double seconds,
                                     DecodedFrame** frame) {
-    if (!std::isfinite(seconds))
-        return frame ? (*frame = nullptr, kKNYErrorArgument) : kKNYErrorArgument;
     return decodeWith(handle, pixelFormat, frame,
                       [seconds](qxdec::FramePicker& picker, const AVFrame*& decoded) {
-                          return picker.frameShownAt(seconds, decoded);
+                          return std::isfinite(seconds) ? picker.frameShownAt(seconds, decoded)
+                                                        : int(kKNYErrorArgument);
                       });
 }
 
