@@ -18,6 +18,15 @@ namespace qkplayer {
 
 namespace {
 
+#if defined(__SANITIZE_THREAD__)
+// FFmpeg's own decoder threads hand frames on through atomics inside the uninstrumented
+// libraries, which ThreadSanitizer cannot see; under it each decoder works on its thread alone,
+// so every report is about this engine's own code.
+constexpr const char* kDecoderThreads = "1";
+#else
+constexpr const char* kDecoderThreads = "auto";
+#endif
+
 bool canSeekByItself(const AVFormatContext* input) {
     return (input->iformat->flags & (AVFMT_NOBINSEARCH | AVFMT_NOGENSEARCH | AVFMT_NO_BYTE_SEEK)) !=
                (AVFMT_NOBINSEARCH | AVFMT_NOGENSEARCH | AVFMT_NO_BYTE_SEEK) ||
@@ -108,7 +117,7 @@ int openStreamDecoder(VideoState& vs, int streamIndex) {
     AVDictionary* openOptions =
         filter_codec_opts(codec_opts, codec->codec_id, input, stream, decoder);
     if (!av_dict_get(openOptions, "threads", nullptr, 0))
-        av_dict_set(&openOptions, "threads", "auto", 0);
+        av_dict_set(&openOptions, "threads", kDecoderThreads, 0);
     ret = avcodec_open2(codec.get(), decoder, &openOptions);
     const ff::DictionaryPtr unusedOptions(openOptions); // what the codec did not take
     if (ret < 0)

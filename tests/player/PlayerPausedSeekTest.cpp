@@ -125,8 +125,10 @@ TEST_P(PlayerPausedSeekTest, StepsGoOnFromTheTarget) {
         const std::vector<RecordedFrame> frames = m_recorder.frames();
         ASSERT_EQ(frames.size(), 1u);
         EXPECT_EQ(frameOf(frames[0]), landed + step);
+        // The sound's time lags by up to two device buffers (still to be heard).
+        const double lag = GetParam().sound ? 2 * m_device.bufferSeconds() : 0.0;
         const double position = FFplay_getPosition();
-        EXPECT_GE(position, 2.0 - 0.05);
+        EXPECT_GE(position, 2.0 - lag - 0.01);
         EXPECT_LT(position, 2.0 + 0.2 * step);
     }
 }
