@@ -1,11 +1,17 @@
-// Phone clips carry their turn as a display matrix. A project shows them as the converter does:
-// the same size and the same corner on top, also after the project is saved and opened again.
+// Phone clips carry their turn (and at times a mirror) as a display matrix. A project shows them
+// as the converter does: the same size and the same corner on top, also after the project is
+// saved and opened again.
 #include "ProjectRenderer.h"
 #include "ProjectTestMedia.h"
 #include "slideshow.h"
 
+#include "FfmpegHandles.h"
 #include "Fixtures.h"
 #include "TempHome.h"
+
+extern "C" {
+#include <libavutil/display.h>
+}
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -37,6 +43,45 @@ std::string rotatedClip(int degrees) {
     return fixtures::generate("slideshow-rotated-" + std::to_string(degrees) + ".mp4",
                               {"-i", uprightClip(), "-c", "copy", "-metadata:s:v:0",
                                "rotate=" + std::to_string(degrees)});
+}
+
+// The same stream turned `degrees` clockwise and mirrored left to right by its display matrix,
+// written at `path` (no ffmpeg option writes a mirror).
+bool writeMirroredClip(int degrees, const std::string& path) {
+    ff::FormatContextPtr input = ff::openLocalInput(uprightClip());
+    if (!input || avformat_find_stream_info(input.get(), nullptr) < 0)
+        return false;
+    AVFormatContext* rawOutput = nullptr;
+    if (avformat_alloc_output_context2(&rawOutput, nullptr, "mp4", path.c_str()) < 0)
+        return false;
+    const std::unique_ptr<AVFormatContext, void (*)(AVFormatContext*)> output(
+        rawOutput, [](AVFormatContext* context) {
+            avio_closep(&context->pb);
+            avformat_free_context(context);
+        });
+    AVStream* stream = avformat_new_stream(output.get(), nullptr);
+    if (!stream || avcodec_parameters_copy(stream->codecpar, input->streams[0]->codecpar) < 0)
+        return false;
+    stream->codecpar->codec_tag = 0;
+    stream->time_base = input->streams[0]->time_base;
+    auto* matrix = reinterpret_cast<int32_t*>(
+        av_stream_new_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, 9 * sizeof(int32_t)));
+    if (!matrix)
+        return false;
+    av_display_rotation_set(matrix, -degrees); // the matrix holds the counter-clockwise turn
+    av_display_matrix_flip(matrix, 1, 0);
+    if (avio_open(&output->pb, path.c_str(), AVIO_FLAG_WRITE) < 0 ||
+        avformat_write_header(output.get(), nullptr) < 0)
+        return false;
+    const ff::PacketPtr packet(av_packet_alloc());
+    while (packet && av_read_frame(input.get(), packet.get()) >= 0) {
+        av_packet_rescale_ts(packet.get(), input->streams[0]->time_base, stream->time_base);
+        packet->stream_index = 0;
+        packet->pos = -1;
+        if (av_interleaved_write_frame(output.get(), packet.get()) < 0)
+            return false;
+    }
+    return av_write_trailer(output.get()) == 0;
 }
 
 struct Picture {
@@ -84,14 +129,28 @@ std::string readText(const std::string& path) {
     return text.str();
 }
 
-class ProjectRotation : public testing::TestWithParam<int> {};
+struct Turn {
+    int degrees;
+    bool mirrored;
+};
+
+void PrintTo(const Turn& turn, std::ostream* out) {
+    *out << turn.degrees << (turn.mirrored ? " mirrored" : "");
+}
+
+class ProjectRotation : public testing::TestWithParam<Turn> {};
 
 TEST_P(ProjectRotation, ClipIsUprightAsInAPlainConversion) {
-    const int degrees = GetParam();
+    const int degrees = GetParam().degrees;
     const bool onItsSide = degrees % 180 != 0;
     const int width = onItsSide ? kHeight : kWidth;
     const int height = onItsSide ? kWidth : kHeight;
-    const std::string clip = rotatedClip(degrees);
+    fixtures::TempHome home;
+    std::string clip = home.path() + "/mirrored.mp4";
+    if (GetParam().mirrored)
+        ASSERT_TRUE(writeMirroredClip(degrees, clip));
+    else
+        clip = rotatedClip(degrees);
     ASSERT_FALSE(clip.empty());
 
     // The converter turns the picture itself.
@@ -99,9 +158,9 @@ TEST_P(ProjectRotation, ClipIsUprightAsInAPlainConversion) {
     ASSERT_EQ(converted.width, width);
     const std::string corners = converted.redCorners();
     ASSERT_EQ(std::count(corners.begin(), corners.end(), 'R'), 1) << corners;
-    ASSERT_NE(corners, "R---") << "the fixture is not turned";
+    if (!GetParam().mirrored) // a turn moves the corner (a mirrored quarter turn may not)
+        ASSERT_NE(corners, "R---") << "the fixture is not turned";
 
-    fixtures::TempHome home;
     SSProjectHandle project = SS_CreateNewProject();
     ASSERT_EQ(SS_Project_SetVideoInfo(project, width, height, 25.0f), 0);
     SSItemHandle item = projecttest::appendVideo(project, clip);
@@ -133,8 +192,14 @@ TEST_P(ProjectRotation, ClipIsUprightAsInAPlainConversion) {
     EXPECT_LT(difference / double(rendered.rgb.size()), 6.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Degrees, ProjectRotation, testing::Values(90, 180, 270),
-                         [](const auto& info) { return "Turned" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Turns, ProjectRotation,
+                         testing::Values(Turn{90, false}, Turn{180, false}, Turn{270, false},
+                                         Turn{0, true}, Turn{90, true}, Turn{180, true},
+                                         Turn{270, true}),
+                         [](const auto& info) {
+                             return "Turned" + std::to_string(info.param.degrees) +
+                                    (info.param.mirrored ? "Mirrored" : "");
+                         });
 
 // Files of the first version name no turn: they open, and their clips play upright.
 TEST(ProjectRotation, FirstVersionFilesOpenWithUprightClips) {
