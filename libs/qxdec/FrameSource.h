@@ -24,6 +24,8 @@ public:
     virtual bool hasVideo() const = 0;
     virtual double frameRate() const = 0;       // 0 when unknown
     virtual double durationSeconds() const = 0; // 0 when unknown
+    // When the frame just given is shown; read it before the next call (a project source's
+    // time line moves on with its graph).
     virtual double frameSeconds(const AVFrame& frame) const = 0;
     // How `frame` is meant to be seen (sample aspect and turn applied).
     virtual PictureGeometry geometry(const AVFrame& frame) const = 0;
