@@ -6,7 +6,7 @@ namespace qkplayer {
 
 constexpr int kMaxVolume = 128; // SDL's mixing scale
 
-// `audioDeviceCallback`, registered with the device; `userdata` is the VideoState.
+// Registered with the device; `userdata` is the VideoState.
 void audioDeviceCallback(void* userdata, Uint8* stream, int length);
 
 // Adds `source` (signed 16-bit native samples) to `target` at `volume` of kMaxVolume, clipped.

@@ -5,9 +5,9 @@
 
 namespace qkplayer {
 
-// `buildAudioFilterGraph`: with `forceOutputFormat` the graph converts to the device format.
+// With `forceOutputFormat` the graph converts to the device format.
 int buildAudioFilterGraph(VideoState& vs, bool forceOutputFormat);
 
-int audioDecodeThreadMain(void* arg); // `audioDecodeThreadMain`, arg = VideoState*
+int audioDecodeThreadMain(void* arg); // arg: the VideoState
 
 } // namespace qkplayer

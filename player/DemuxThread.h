@@ -5,7 +5,7 @@
 
 namespace qkplayer {
 
-int demuxThreadMain(void* arg); // `demuxThreadMain`, arg = VideoState*
+int demuxThreadMain(void* arg); // arg: the VideoState
 
 // The seek window for target T and distance D from the current position, both in the request's
 // unit (microseconds or bytes): forward seeks land at or after T, backward ones at or before.

@@ -20,7 +20,8 @@ VideoState* runningPlaybackFor(const SDL_Event& event) {
     return vs && vs->playbackSerial == event.user.code ? vs : nullptr;
 }
 
-// `shutdownPlayback`
+// Quit handling: the playback goes, the process goes on (the next start sets everything up
+// again).
 void shutdownPlayback(VideoState* vs) {
     destroyVideoState(vs);
     gCurrentVideoState = nullptr;

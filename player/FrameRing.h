@@ -40,14 +40,14 @@ public:
 
     int init(PacketFifo* queue, int capacity, bool keepLast);
 
-    QueuedFrame* waitWritable(); // `frameRingWaitWritable`; null when the queue aborted
-    void push();                 // `frameRingPush`
+    QueuedFrame* waitWritable(); // null when the queue aborted
+    void push();
     QueuedFrame* waitReadable(); // null when the queue aborted
     QueuedFrame* peekCurrent() { return &slots_[(readIndex_ + shown_) % capacity_]; }
     QueuedFrame* peekNext() { return &slots_[(readIndex_ + shown_ + 1) % capacity_]; }
     QueuedFrame* peekLastShown() { return &slots_[readIndex_]; }
     QueuedFrame* slotAtWriteIndex() { return &slots_[writeIndex_]; } // under mutex()
-    void advance();                                                  // `frameRingAdvance`
+    void advance();
     void wake();
     int remaining() const { return count_.load() - shown_.load(); }
     int shown() const { return shown_.load(); }

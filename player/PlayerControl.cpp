@@ -45,7 +45,6 @@ private:
     VideoState* m_state = nullptr;
 };
 
-// `openPlayback`
 int openPlayback(const std::vector<std::string>& args) {
     av_log_set_flags(AV_LOG_SKIP_REPEATED);
     init_opts();

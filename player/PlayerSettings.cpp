@@ -40,7 +40,7 @@ int acceptLogLevel(void*, const char*, const char*) {
     return 0;
 }
 
-// `takeInputFileName`: a second input name is an error, not the end of the process.
+// A second input name is an error, not the end of the process.
 int takeInputFileName(void* optctx, const char* arg) {
     auto* target = static_cast<ParseTarget*>(optctx);
     if (!target->options->inputFileName.empty()) {
@@ -53,7 +53,6 @@ int takeInputFileName(void* optctx, const char* arg) {
     return 0;
 }
 
-// `gPlayerOptionTable`
 const OptionDef gPlayerOptionTable[] = {
     {"ss", OPTION_KIND_HANDLER, nullptr, setStart, "seek to a given position in seconds", "pos"},
     {"t", OPTION_KIND_HANDLER, nullptr, setDuration, "play \"duration\" seconds of audio/video",

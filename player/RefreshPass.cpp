@@ -180,7 +180,7 @@ double computeTargetDelay(double delay, VideoState& vs) {
 
 void displayCurrentFrame(VideoState& vs) {
     if (!gDisplayOpened) {
-        // `setupDisplaySize`: a volume set before the first picture holds.
+        // A volume set before the first picture holds.
         vs.audioVolume.store(gSavedVolume.load());
         gDisplayOpened = 1;
     }

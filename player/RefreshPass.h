@@ -8,7 +8,8 @@ namespace qkplayer {
 
 // One refresh pass; may lower *remainingTime, the seconds until the next pass is due.
 void refreshPass(VideoState& vs, double* remainingTime);
-// `displayCurrentFrame`
+// Hands the current picture to the frame callback; the first one also takes over the saved
+// volume.
 void displayCurrentFrame(VideoState& vs);
 // Picture-buffer allocation for the slot at the picture ring's write index.
 void allocatePicture(VideoState& vs);

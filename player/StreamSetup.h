@@ -1,6 +1,6 @@
 #pragma once
 // Opening and closing one stream of a playback: its codec, its decoder thread and, for audio,
-// the device (`openStreamDecoder`, `closeStreamDecoder`).
+// the device.
 #include "VideoState.h"
 
 namespace qkplayer {

@@ -5,6 +5,6 @@
 
 namespace qkplayer {
 
-int subtitleDecodeThreadMain(void* arg); // `subtitleDecodeThreadMain`, arg = VideoState*
+int subtitleDecodeThreadMain(void* arg); // arg: the VideoState
 
 } // namespace qkplayer

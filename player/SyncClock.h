@@ -15,7 +15,7 @@ public:
     // `queueSerial` is the serial this clock follows; null: its own.
     void init(const std::atomic<int>* queueSerial);
 
-    double get() const; // `syncClockGet`
+    double get() const; // NaN while the serial it follows has moved on
     void setAt(double pts, int serial, double time);
     void set(double pts, int serial);
     void setSpeed(double speed);
@@ -24,7 +24,7 @@ public:
     double lastUpdated() const;
     int serial() const;
     double pts() const;
-    // `syncClockFollow`: takes `source`'s time when this clock has none or is more than 10 s off.
+    // Takes `source`'s time when this clock has none or is more than 10 s off.
     void follow(const SyncClock& source);
 
 private:

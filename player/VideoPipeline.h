@@ -5,6 +5,6 @@
 
 namespace qkplayer {
 
-int videoDecodeThreadMain(void* arg); // `videoDecodeThreadMain`, arg = VideoState*
+int videoDecodeThreadMain(void* arg); // arg: the VideoState
 
 } // namespace qkplayer

@@ -166,12 +166,12 @@ struct VideoState {
     double lastAudioDisplayTime = 0.0; // event thread
 };
 
-// `masterClockTime` and the sync type it follows.
+// The clock the others follow (by `PlayerOptions::sync` and the open streams), and its time.
 int masterSyncType(const VideoState& vs);
 double masterClockTime(const VideoState& vs);
-// `togglePausedState`; callers hold gPlayerMutex.
+// Pauses or resumes; callers hold gPlayerMutex.
 void togglePausedState(VideoState& vs);
-// Records a seek when none is pending and wakes the read thread (`requestSeek`); any thread.
+// Records a seek when none is pending and wakes the read thread; any thread.
 void requestSeek(VideoState& vs, int64_t target, int64_t distance, bool byBytes);
 // Start of the input in microseconds, 0 when it has none.
 int64_t inputStartTime(const AVFormatContext* input);
@@ -180,7 +180,7 @@ int64_t inputStartTime(const AVFormatContext* input);
 VideoState* createVideoState(const PlayerOptions& opts, int playbackSerial);
 // Starts the read thread; 0 or -1.
 int startReadThread(VideoState* vs);
-// `destroyVideoState`: stops every thread of the playback and frees it.
+// Stops every thread of the playback and frees it.
 void destroyVideoState(VideoState* vs);
 
 } // namespace qkplayer

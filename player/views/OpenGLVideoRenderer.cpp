@@ -38,9 +38,10 @@ OpenGLVideoRenderer::~OpenGLVideoRenderer() {
 }
 
 bool OpenGLVideoRenderer::compileShader(GLuint* shader, GLenum type, const QString& file) {
+    const char* stage = type == GL_VERTEX_SHADER ? "vertex" : "fragment";
     QFile source(file);
     if (!source.open(QIODevice::ReadOnly)) {
-        qWarning("Failed to load vertex shader");
+        qWarning("Failed to load %s shader %s", stage, qPrintable(file));
         return false;
     }
     const QByteArray text = source.readAll();
@@ -54,7 +55,7 @@ bool OpenGLVideoRenderer::compileShader(GLuint* shader, GLenum type, const QStri
     if (logLength > 1) {
         QByteArray log(logLength, '\0');
         glGetShaderInfoLog(*shader, logLength, nullptr, log.data());
-        qWarning("Shader compile log:\n%s", log.constData());
+        qWarning("%s shader compile log:\n%s", stage, log.constData());
     }
     GLint compiled = GL_FALSE;
     glGetShaderiv(*shader, GL_COMPILE_STATUS, &compiled);
