@@ -232,5 +232,7 @@ void KNXSettingsViewController::changeAudioTrack(int index) {
 }
 
 void KNXSettingsViewController::segmentContolClicked(int segment) {
+    if (QAbstractButton* button = m_segments->button(segment))
+        button->setChecked(true);
     m_ui->m_form->ui().m_tabs->setCurrentIndex(segment);
 }
