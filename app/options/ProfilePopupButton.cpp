@@ -56,7 +56,14 @@ void ProfilePopupButton::initSettings() {
     m_strprofilePath = ResourcePath::profileDir();
 }
 
+void ProfilePopupButton::showEvent(QShowEvent* event) {
+    if (!m_built)
+        initPopupMenu();
+    QPushButton::showEvent(event);
+}
+
 void ProfilePopupButton::initPopupMenu() {
+    m_built = true;
     m_menu->clear();
     m_itemZero = nullptr;
     initSettings();

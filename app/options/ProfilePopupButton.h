@@ -31,6 +31,10 @@ public:
     // The action of every profile item.
     void SelectOutputProfile(QAction* item);
 
+protected:
+    // Builds the menu before the pop-up is first shown.
+    void showEvent(QShowEvent* event) override;
+
 signals:
     // A profile was chosen (the hub passes it to the merge window's setProfileQuality).
     void profileChosen(const KNXProfileMenuRepresentedObj& profile);
@@ -40,6 +44,7 @@ private:
 
     QMenu* m_menu = nullptr;
     QAction* m_itemZero = nullptr;
+    bool m_built = false;
     QString m_applicationConfigFile;
     QString m_strprofilePath;
 };
