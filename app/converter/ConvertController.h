@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <future>
 #include <memory>
 
 class ConvertTaskListModel;
@@ -32,6 +33,8 @@ public:
     // The start-up routine: settings, output folder, project folder, log, the player's event
     // thread, the font cache. Runs once; later calls do nothing. Returns 0.
     int run();
+    // The font cache built by the first start-up (invalid before it).
+    static std::shared_future<bool> fontCache();
 
     // HubInterface.
     QString destinationFolder() const override;

@@ -1,6 +1,7 @@
 #include "ConvertTaskListModel.h"
 
 #include "EncodingTask.h"
+#include "KNXCommonMethods.h"
 #include "MainThread.h"
 #include "tasklist/TaskRowRoles.h"
 
@@ -65,7 +66,7 @@ QVariant ConvertTaskListModel::data(const QModelIndex& index, int role) const {
     case ThumbnailRole:
         return task.thumbnail();
     case DurationRole:
-        return task.duration();
+        return KNXCommonMethods::secondsToNSString(task.dbDuration(), false).trimmed();
     case SizeRole:
         return task.size();
     case InputInfoRole:

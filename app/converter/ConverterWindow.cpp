@@ -28,8 +28,11 @@ ConverterWindow::ConverterWindow(ConvertController& hub, QObject* parent)
     m_ui->dropArea->setText(localized(QStringLiteral("Drag files here or click Add Files")));
     m_ui->optionsButton->setToolTip(localized(QStringLiteral("Output settings")));
 
-    if (QWidget* picker = hub.formatPicker().view())
+    if (QWidget* picker = hub.formatPicker().view()) {
+        // The picker keeps its own height; the list takes the rest of the window.
+        m_ui->formatHost->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         m_ui->formatHostLayout->addWidget(picker);
+    }
 
     m_ui->taskList->setModel(&hub.taskList());
     m_ui->taskList->setSelectionModel(hub.taskList().selectionModel());

@@ -12,7 +12,16 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <mutex>
 #include <thread>
+
+namespace {
+std::shared_future<bool> gFontCache; // written once, under the start-up's once flag
+} // namespace
+
+std::shared_future<bool> ConvertController::fontCache() {
+    return gFontCache;
+}
 
 int ConvertController::run() {
     if (m_started)
@@ -26,10 +35,14 @@ int ConvertController::run() {
         QDir().mkpath(projects);
     platform::startFileLog(platform::dataDir());
     platform::logVerbose("App launch\nConvertController - run");
-    // The player engine's permanent event thread; it never returns.
-    platform::logVerbose("FFplay_init will be called");
-    std::thread(FFplay_init).detach();
-    platform::logVerbose("FFplay_init returns successfully");
-    KNXCommonMethods::loadFontCache();
+    // The player engine's permanent event thread (it never returns) and the font cache: once
+    // per process, whichever hub starts first.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        platform::logVerbose("FFplay_init will be called");
+        std::thread(FFplay_init).detach();
+        platform::logVerbose("FFplay_init returns successfully");
+        gFontCache = KNXCommonMethods::loadFontCache();
+    });
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QDataStream>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -30,7 +31,7 @@ QStringList SingleInstance::normalizeArguments(const QStringList& arguments) {
             continue;
         const QUrl url(argument);
         const QString local = url.isLocalFile() ? url.toLocalFile() : argument;
-        paths.append(QFileInfo(local).absoluteFilePath());
+        paths.append(QDir::cleanPath(QFileInfo(local).absoluteFilePath()));
     }
     return paths;
 }

@@ -121,6 +121,15 @@ void TaskRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     paintPopup(*painter, layout.qualityPopup, index.data(QualityRole).toString(), editable);
 
     QStyle* widgetStyle = option.widget ? option.widget->style() : QApplication::style();
+    if (selected) {
+        // The buttons' icons are drawn dark: give them a light ground on the selected row.
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(255, 255, 255, 210));
+        painter->drawEllipse(layout.removeButton.adjusted(1, 1, -1, -1));
+        if (running)
+            painter->drawEllipse(layout.pauseButton.adjusted(1, 1, -1, -1));
+    }
     const QIcon remove = widgetStyle->standardIcon(QStyle::SP_TitleBarCloseButton);
     remove.paint(painter, layout.removeButton, Qt::AlignCenter,
                  editable ? QIcon::Normal : QIcon::Disabled);
