@@ -27,7 +27,7 @@ ToolEntry converterEntry(const std::shared_ptr<const ConverterServices>& s, bool
         }
         s->clearTasks();
         const QStringList files = launchdrop::withoutFolders(paths);
-        if (files.isEmpty() || s->addFiles(files) == 0)
+        if (files.isEmpty() || s->addFiles(files, audio) == 0)
             return; // nothing taken: the list stays empty and the window stays closed
         s->presentAfterDrop(sender, audio);
     };

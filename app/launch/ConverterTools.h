@@ -12,8 +12,9 @@ struct ConverterServices {
     std::function<void(QWidget* sender)> showAudio;
     // Empties the task list (stopping the preview and refreshing the buttons).
     std::function<void()> clearTasks;
-    // Adds the files the converter supports (its own format test) and returns the task count.
-    std::function<int(const QStringList& paths)> addFiles;
+    // Hands the files the converter supports in video or audio mode (its own format test) to
+    // its intake and returns how many it took; the rows arrive as they are probed.
+    std::function<int(const QStringList& paths, bool audio)> addFiles;
     // Shows the converter after a drop in video or audio mode without touching the list.
     std::function<void(QWidget* sender, bool audio)> presentAfterDrop;
     // Brings the converter window forward as it is.

@@ -17,7 +17,7 @@ KNXAboutWindowController::KNXAboutWindowController(QObject* parent)
       m_ui(std::make_unique<Ui::AboutWindow>()) {
     m_ui->setupUi(m_window.get());
     m_window->setWindowTitle(platform::localized("KNXMenuAbout"));
-    m_window->setFixedSize(m_window->sizeHint().expandedTo(QSize(420, 300)));
+    m_window->setFixedSize(m_window->sizeHint().expandedTo(QSize(460, 330)));
     m_ui->iconLabel->setPixmap(QPixmap::fromImage(platform::imageNamed("app_icon"))
                                    .scaled(96, 96, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     m_ui->nameLabel->setText(platform::applicationName());

@@ -35,7 +35,8 @@ QLabel[descriptionLabel="true"] { font-size: 12px; color: rgb(196, 196, 200); }
 QLabel[descriptionLabel="true"]:disabled { color: rgb(118, 118, 122); }
 QLabel#statusTextField { color: rgb(200, 200, 204); font-size: 12px; }
 QPushButton[launchButton="true"] { background: rgb(84, 84, 88); border: 1px solid rgb(100, 100, 105);
-                                   border-radius: 5px; padding: 6px 10px; color: rgb(220, 220, 224); }
+                                   border-radius: 5px; padding: 6px 10px; color: rgb(220, 220, 224);
+                                   font-size: 13px; }
 QPushButton[launchButton="true"]:hover { background: rgb(104, 104, 110); }
 QPushButton[launchButton="true"]:disabled { background: rgb(70, 70, 72); color: rgb(124, 124, 128);
                                             border-color: rgb(78, 78, 80); }

@@ -191,12 +191,15 @@ struct StandInConverter {
             tasks.clear();
             log << "clear";
         };
-        s.addFiles = [this](const QStringList& paths) {
+        s.addFiles = [this](const QStringList& paths, bool audio) {
+            int taken = 0;
             for (const QString& path : paths) {
-                if (path.endsWith(".mp4") || path.endsWith(".wav"))
+                if (path.endsWith(audio ? ".wav" : ".mp4")) {
                     tasks << path;
+                    ++taken;
+                }
             }
-            return int(tasks.size());
+            return taken;
         };
         s.presentAfterDrop = [this](QWidget*, bool audio) {
             log << (audio ? "presentAudio" : "presentVideo");
@@ -213,7 +216,7 @@ TEST(ConverterTools, DropClearsTheListAndOpensOnlyWhenAFileWasTaken) {
     ASSERT_TRUE(registerConverterTools(table, converter.services()));
     converter.tasks = {"/old/earlier.mp4"};
 
-    table.drop(101, {"/media/notes.txt"}, nullptr);
+    table.drop(101, {"/media/notes.txt", "/media/song.wav"}, nullptr);
     EXPECT_TRUE(converter.tasks.isEmpty()) << "an unsupported drop still empties the list";
     EXPECT_EQ(converter.log, QStringList{"clear"});
 
