@@ -33,7 +33,7 @@ sanitize:
 
 # The conversion runner's and the player engine's tests under ThreadSanitizer (build-tsan,
 # Debug). tests/tsan.supp lists the races inside uninstrumented system libraries.
-TSAN_TESTS = ^(FfmpegThreadTest|MainController|.*Player|SeekRequestTest|SeekWindowTest|PlayRangeTest|AudioMixTest)
+TSAN_TESTS = ^(FfmpegThreadTest|MainController|ConversionRunAdapter|EncodingTask|.*Player|SeekRequestTest|SeekWindowTest|PlayRangeTest|AudioMixTest)
 tsan: deps
 	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQK_TSAN=ON $(CMAKE_FLAGS) >/dev/null
 	@cmake --build build-tsan -j $(JOBS) --target engine_tests player_tests

@@ -152,6 +152,7 @@ void FfmpegThread::run() {
         const std::lock_guard guard(m_lock);
         m_current.reset();
     }
+    m_ended.store(true);
     // The notice reads the delegate when it is delivered, so a delegate that detached itself
     // meanwhile is not called.
     platform::runOnMain([slot = m_delegate] {

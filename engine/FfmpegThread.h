@@ -57,6 +57,10 @@ public:
     // Converts one task on the calling thread.
     void startEncoding(EncodingTask& task);
 
+    // True once the run's work is over and conversionEnd has been queued; the thread then only
+    // returns, so waiting for it needs nothing of any other thread.
+    bool hasEnded() const { return m_ended.load(); }
+
 protected:
     void run() override;
 
@@ -74,6 +78,7 @@ private:
     std::atomic<bool> m_pause{false};
     std::atomic<bool> m_cancel{false};
     std::atomic<double> m_duration{0.0};
+    std::atomic<bool> m_ended{false};
 
     mutable std::mutex m_lock; // guards m_current, m_timer and m_lastError
     std::shared_ptr<EncodingTask> m_current;

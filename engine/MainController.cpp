@@ -171,8 +171,9 @@ void MainController::setProfile(const Profile& profile, const ConversionOption& 
 bool MainController::startEncodingTasks(const FfmpegThread::TaskList& tasks,
                                         ConvertProgressCallback callback,
                                         FfmpegThreadDelegate* caller) {
-    // Replacing a runner that has not ended would wait for it here, and it may be waiting for
-    // this very thread; so a second run is refused, and only an ended runner is released.
+    // Replacing a runner whose run is not over would wait for it here, and it may be waiting
+    // for this very thread; so a second run is refused, and only a runner whose run has ended
+    // (it then only returns) is released.
     if (isEncoding()) {
         platform::logWarning("A conversion run is still in progress; the new run was not started");
         return false;
@@ -184,7 +185,7 @@ bool MainController::startEncodingTasks(const FfmpegThread::TaskList& tasks,
 }
 
 bool MainController::isEncoding() const {
-    return m_runningThread && !m_runningThread->isFinished();
+    return m_runningThread && !m_runningThread->hasEnded();
 }
 
 void MainController::cancelEncoding() {
@@ -268,6 +269,20 @@ QImage MainController::convertBitmapRGBA8ToNSImage(const unsigned char* rgba, in
                                                    int height) {
     if (!rgba || width <= 0 || height <= 0)
         return {};
-    const QImage view(rgba, width, height, width * 4, QImage::Format_RGBA8888);
-    return view.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    // Premultiplied here rather than by QImage's conversion, which fans large images out to
+    // Qt's thread pool: a thumbnail is made on the thread that asks for it.
+    QImage image(width, height, QImage::Format_RGBA8888_Premultiplied);
+    if (image.isNull())
+        return {};
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* in = rgba + size_t(y) * size_t(width) * 4;
+        unsigned char* out = image.scanLine(y);
+        for (int x = 0; x < width * 4; x += 4) {
+            const unsigned alpha = in[x + 3];
+            for (int c = 0; c < 3; ++c)
+                out[x + c] = static_cast<unsigned char>((in[x + c] * alpha + 127) / 255);
+            out[x + 3] = static_cast<unsigned char>(alpha);
+        }
+    }
+    return image;
 }

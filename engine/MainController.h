@@ -49,7 +49,7 @@ public:
     // ended, nothing starts: the refusal is logged and false comes back.
     bool startEncodingTasks(const FfmpegThread::TaskList& tasks, ConvertProgressCallback callback,
                             FfmpegThreadDelegate* caller);
-    // True while the latest run's thread has not ended.
+    // True until the latest run's work is over (its conversionEnd is queued by then).
     bool isEncoding() const;
     // Stops this controller's run only: the job in progress is stopped at its next report and
     // no further task starts. Jobs of other runs and windows go on.

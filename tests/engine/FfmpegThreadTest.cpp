@@ -3,6 +3,8 @@
 #include "EncodingTask.h"
 #include "FfmpegThreadDelegate.h"
 #include "Fixtures.h"
+#include "MainThread.h"
+#include "RunTestSupport.h"
 #include "TempHome.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +158,41 @@ TEST_F(FfmpegThreadTest, TasksAddedToTheCallersListAreNotRun) {
     run(thread);
     EXPECT_TRUE(std::filesystem::exists(m_outDir + "/one.mp4"));
     EXPECT_FALSE(std::filesystem::exists(m_outDir + "/two.mp4"));
+}
+
+// What a task list does: the change hook (on the runner thread) only queues a refresh, and the
+// refresh reads the row on the GUI thread while the runner goes on writing. Under
+// ThreadSanitizer this shows that the runner publishes only through the task's lock and atomics.
+TEST_F(FfmpegThreadTest, TheGuiReadsTheRowWhileTheRunnerWritesIt) {
+    runtest::GuiThread gui;
+    auto task = makeTask(fixtures::videoWithAudio(3.0), "libx264", "watched.mp4");
+    struct Row {
+        QString status;
+        int progression = 0;
+        TaskOutcome outcome = TaskOutcome::None;
+        bool running = false;
+        QString outName;
+    };
+    std::vector<Row> rows;
+    task->setChangeHook([&rows](const EncodingTask& changed) {
+        const EncodingTask* row = &changed;
+        platform::runOnMain([&rows, row] {
+            rows.push_back({row->status(), row->progression(), row->outcome(), row->isRunning(),
+                            row->outName()});
+        });
+    });
+    RunObserver observer;
+    FfmpegThread thread({task}, &observe, &observer);
+    thread.setDelegate(&m_delegate);
+    thread.start();
+    ASSERT_TRUE(gui.runUntil([&] { return m_delegate.ends == 1; }));
+    task->setChangeHook(nullptr);
+
+    ASSERT_GT(rows.size(), 1u);
+    EXPECT_EQ(rows.back().status, "Completed");
+    EXPECT_EQ(rows.back().progression, 100);
+    EXPECT_EQ(rows.back().outcome, TaskOutcome::Completed);
+    EXPECT_FALSE(rows.back().running);
 }
 
 } // namespace

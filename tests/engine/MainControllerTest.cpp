@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -81,6 +83,19 @@ TEST(MainControllerTexts, TrackLabelsFromDescriptions) {
         EXPECT_EQ(MainController::getMediaTagFromExplain(c.explain, &type), c.label) << c.explain;
         EXPECT_EQ(type, c.type) << c.explain;
     }
+}
+
+TEST(MainControllerImages, RgbaRowsBecomeAPremultipliedImage) {
+    const unsigned char rgba[] = {200, 100, 50, 255, 200, 100, 50, 128, 10, 20, 30, 0};
+    const QImage image = MainController::convertBitmapRGBA8ToNSImage(rgba, 3, 1);
+    ASSERT_EQ(image.size(), QSize(3, 1));
+    EXPECT_EQ(image.format(), QImage::Format_RGBA8888_Premultiplied);
+    const unsigned char* row = image.constScanLine(0);
+    EXPECT_EQ(std::vector<int>(row, row + 12),
+              (std::vector<int>{200, 100, 50, 255, 100, 50, 25, 128, 0, 0, 0, 0}));
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(200, 100, 50));
+    EXPECT_TRUE(MainController::convertBitmapRGBA8ToNSImage(rgba, 0, 1).isNull());
+    EXPECT_TRUE(MainController::convertBitmapRGBA8ToNSImage(nullptr, 3, 1).isNull());
 }
 
 TEST_F(MainControllerTest, RefusesBlockedAndNonMediaFiles) {
