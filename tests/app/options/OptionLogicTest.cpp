@@ -1,8 +1,10 @@
 // The plain logic beside the option windows: the form model, the name check, the digit field.
+#include "EncodingTask.h"
 #include "KNXCustomTexFieldFormatter.h"
 #include "OptionFields.h"
 #include "OptionFormModel.h"
 #include "ProfileNameCheck.h"
+#include "TaskOutputTexts.h"
 #include "TempHome.h"
 #include "UserDefaultsKeys.h"
 
@@ -228,4 +230,36 @@ TEST(DigitField, AsALineEditValidator) {
     text = "456";
     pos = 3;
     EXPECT_EQ(formatter.validate(text, pos), QValidator::Invalid);
+}
+
+TEST(TaskOutputTexts, AudioOnlyAndPictureRows) {
+    EncodingTask task;
+    task.setDbDuration(10.0);
+    ConversionOption audio{};
+    audio.bDisableVideo = 1;
+    audio.bAudioCustomBitRate = 1;
+    audio.nAudioCustomBitRate = 0; // still a number in the row, not " kbps"
+    std::strcpy(audio.TargetType, "mp3");
+    applyOutputTexts(task, audio);
+    EXPECT_EQ(task.sOutVideoBitrate(), "0 kbps");
+    EXPECT_EQ(task.sOutResolution(), "--");
+    EXPECT_EQ(task.sOutSize(), "0Bytes");
+    EXPECT_EQ(task.sOutExtension(), "mp3");
+    audio.bAudioCustomBitRate = 0;
+    audio.nSourceAudioBitRate = 128000;
+    applyOutputTexts(task, audio);
+    EXPECT_EQ(task.sOutVideoBitrate(), "Original");
+    EXPECT_EQ(task.sOutSize(), "176.00KB"); // 10 s x 128000 bit/s x 1.1 / 8
+
+    ConversionOption picture = pictureRecord();
+    picture.nVideoRiszeOption = 9;
+    picture.nVideoCustomSizeX = 640;
+    picture.nVideoCustomSizeY = 360;
+    picture.bVideoCustomBitRate = 1;
+    picture.nVideoCustomBitRate = 1000;
+    picture.bDisableAudio = 1;
+    applyOutputTexts(task, picture);
+    EXPECT_EQ(task.sOutResolution(), "640x360");
+    EXPECT_EQ(task.sOutVideoBitrate(), "1000 kbps");
+    EXPECT_EQ(task.sOutSize(), "1.38MB"); // audio off: 10 s x 1 Mbit/s x 1.1 / 8
 }
