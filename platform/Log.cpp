@@ -1,12 +1,13 @@
 #include "Log.h"
 
+#include "RollingLogSink.h"
+
 #include "logsink/FfmpegLog.h"
 #include "logsink/LogSink.h"
 
 #include <QDir>
 #include <QtGlobal>
 
-#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -89,9 +90,9 @@ bool startFileLog(const QString& folder) {
     try {
         const std::filesystem::path file =
             std::filesystem::path(folder.toStdString()) / "Quillomar Kinetta.log";
-        // The rotating sink keeps the current file plus max_files older ones.
-        auto fileSink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-            file.string(), kLogFileBytes, kLogFilesKept - 1);
+        // Rolled by size and by age; kLogFilesKept files in all.
+        auto fileSink = std::make_shared<RollingLogSink>(file.string(), kLogFileBytes,
+                                                         kLogFilesKept, kLogRollAge);
         // A new logger replaces the default one whole: sinks of a logger in use must not change.
         auto errorSink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
         errorSink->set_level(spdlog::level::info);

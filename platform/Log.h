@@ -1,11 +1,12 @@
 #pragma once
 // The one logging facility (spdlog). Until startFileLog() runs, entries go to standard error;
-// after it, also to a rolling file in the given folder (1 MiB per file, at most 4 files kept).
-// Code with Qt logs through the functions below, code without Qt through logsink/LogSink.h,
-// which installLibraryLogging() joins to this log. Never log secrets, bookmarks or whole
-// environments.
+// after it, also to a rolling file in the given folder (1 MiB per file, a new file at least daily,
+// at most 4 files kept). Code with Qt logs through the functions below, code without Qt through
+// logsink/LogSink.h, which installLibraryLogging() joins to this log. Never log secrets, bookmarks
+// or whole environments.
 #include <QString>
 
+#include <chrono>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -30,5 +31,7 @@ void logError(std::string_view text);
 
 inline constexpr long kLogFileBytes = 1024 * 1024;
 inline constexpr int kLogFilesKept = 4;
+// A file is also rolled once it has been written for a day.
+inline constexpr std::chrono::seconds kLogRollAge{86400};
 
 } // namespace platform
