@@ -19,7 +19,6 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	@test -x $(BUILD_DIR)/bin/quillomar-kinetta || { echo "the application is not built yet"; exit 1; }
 	@$(BUILD_DIR)/bin/quillomar-kinetta
 
 test: build
