@@ -24,11 +24,11 @@ int probeSubtitleStreams(const std::string& path) {
 EffectChain::EffectChain() : EffectChain(probeSubtitleStreams, detectSubtitleCharset) {}
 
 EffectChain::EffectChain(SubtitleStreamCounter countSubtitleStreams, CharsetDetector detectCharset)
-    : countSubtitleStreams_(std::move(countSubtitleStreams)),
-      detectCharset_(std::move(detectCharset)) {}
+    : m_countSubtitleStreams(std::move(countSubtitleStreams)),
+      m_detectCharset(std::move(detectCharset)) {}
 
 int EffectChain::updateFiltersConfig() {
-    for (const auto& effect : addedFilters_) {
+    for (const auto& effect : m_addedFilters) {
         FilterProfile& profile = effect->filter();
         const auto& controls = effect->controlsArray();
         for (size_t n = 0; n < profile.parameters.size(); ++n) {
@@ -59,7 +59,7 @@ std::optional<std::string> EffectChain::filtersPara() {
     if (updateFiltersConfig() == -1)
         return std::nullopt;
     std::vector<effecttext::ChainPart> parts;
-    for (const auto& effect : addedFilters_) {
+    for (const auto& effect : m_addedFilters) {
         if (auto text = getFilterPara(*effect))
             parts.push_back({effect->filter().FilterName, std::move(*text)});
     }
@@ -82,16 +82,16 @@ std::optional<std::string> EffectChain::subtitleText(const FilterProfile& profil
     // Parameter 1 is the mode, parameter 2 the subtitle file.
     const int mode = profile.parameters.empty() ? -1 : profile.parameters[0].CurrentValue.integer;
     if (mode == 0) {
-        if (sourceFile_.empty() || !countSubtitleStreams_ ||
-            countSubtitleStreams_(sourceFile_) <= 0)
+        if (m_sourceFile.empty() || !m_countSubtitleStreams ||
+            m_countSubtitleStreams(m_sourceFile) <= 0)
             return std::nullopt;
-        return std::string(kSubtitleFilter) + "=filename=" + filtertext::filterValue(sourceFile_);
+        return std::string(kSubtitleFilter) + "=filename=" + filtertext::filterValue(m_sourceFile);
     }
     if (mode == 1) {
         if (profile.parameters.size() < 2 || profile.parameters[1].CurrentValue.text.empty())
             return std::nullopt;
         const FilterParameter& file = profile.parameters[1];
-        return subtitleFileText(file.Key, file.CurrentValue.text, detectCharset_);
+        return subtitleFileText(file.Key, file.CurrentValue.text, m_detectCharset);
     }
     return std::string(kSubtitleFilter);
 }

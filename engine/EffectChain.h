@@ -21,12 +21,12 @@ public:
     EffectChain();
     EffectChain(SubtitleStreamCounter countSubtitleStreams, CharsetDetector detectCharset);
 
-    std::vector<std::shared_ptr<VideoFilter>>& addedFilters() { return addedFilters_; }
-    const std::vector<std::shared_ptr<VideoFilter>>& addedFilters() const { return addedFilters_; }
+    std::vector<std::shared_ptr<VideoFilter>>& addedFilters() { return m_addedFilters; }
+    const std::vector<std::shared_ptr<VideoFilter>>& addedFilters() const { return m_addedFilters; }
 
     // The video being edited; the subtitle effect can burn in its own subtitle stream.
-    const std::string& sourceFile() const { return sourceFile_; }
-    void setSourceFile(const std::string& path) { sourceFile_ = path; }
+    const std::string& sourceFile() const { return m_sourceFile; }
+    void setSourceFile(const std::string& path) { m_sourceFile = path; }
 
     // Reads every control of every added effect into its parameter's current value: 0 when all
     // were read, -1 at the first control that gives no usable value (earlier ones stay read).
@@ -47,8 +47,8 @@ public:
 private:
     std::optional<std::string> subtitleText(const FilterProfile& profile) const;
 
-    SubtitleStreamCounter countSubtitleStreams_;
-    CharsetDetector detectCharset_;
-    std::vector<std::shared_ptr<VideoFilter>> addedFilters_;
-    std::string sourceFile_;
+    SubtitleStreamCounter m_countSubtitleStreams;
+    CharsetDetector m_detectCharset;
+    std::vector<std::shared_ptr<VideoFilter>> m_addedFilters;
+    std::string m_sourceFile;
 };

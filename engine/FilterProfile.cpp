@@ -12,16 +12,17 @@ namespace {
 // one without any key.
 class DefinitionReader {
 public:
-    explicit DefinitionReader(const std::string& iniPath) : file_(ini::IniFile::load(iniPath)) {}
+    explicit DefinitionReader(const std::string& iniPath) : m_file(ini::IniFile::load(iniPath)) {}
 
     void text(const std::string& section, const char* key, std::string& field) const {
         std::array<char, 4096> buffer{};
-        if (file_ && file_->readText(section, key, buffer.data(), buffer.size()) == ini::kReadFound)
+        if (m_file &&
+            m_file->readText(section, key, buffer.data(), buffer.size()) == ini::kReadFound)
             field = buffer.data();
     }
     void integer(const std::string& section, const char* key, int32_t& field) const {
-        if (file_)
-            file_->readInt(section, key, &field);
+        if (m_file)
+            m_file->readInt(section, key, &field);
     }
     void flag(const std::string& section, const char* key, bool& field) const {
         int32_t value = field ? 1 : 0;
@@ -29,8 +30,8 @@ public:
         field = value != 0;
     }
     void real(const std::string& section, const char* key, double& field) const {
-        if (file_)
-            file_->readDouble(section, key, &field);
+        if (m_file)
+            m_file->readDouble(section, key, &field);
     }
 
     // Reads one value of `dataType` from `key`; a point reads the keys "x" and "y" instead.
@@ -60,7 +61,7 @@ public:
     }
 
 private:
-    std::optional<ini::IniFile> file_;
+    std::optional<ini::IniFile> m_file;
 };
 
 bool loadParameter(const DefinitionReader& reader, const std::string& section,

@@ -1,10 +1,10 @@
 #include "VideoFilter.h"
 
 VideoFilter::VideoFilter(std::string name, std::unique_ptr<FilterProfile> filter)
-    : name_(std::move(name)) {
+    : m_name(std::move(name)) {
     setFilter(std::move(filter));
 }
 
 void VideoFilter::setFilter(std::unique_ptr<FilterProfile> filter) {
-    filter_ = filter ? std::move(filter) : std::make_unique<FilterProfile>();
+    m_filter = filter ? std::move(filter) : std::make_unique<FilterProfile>();
 }

@@ -14,26 +14,26 @@ public:
     VideoFilter() = default;
     VideoFilter(std::string name, std::unique_ptr<FilterProfile> filter);
 
-    const std::string& name() const { return name_; }
-    void setName(const std::string& name) { name_ = name; }
+    const std::string& name() const { return m_name; }
+    void setName(const std::string& name) { m_name = name; }
 
-    bool checked() const { return checked_; }
-    void setChecked(bool checked) { checked_ = checked; }
+    bool checked() const { return m_checked; }
+    void setChecked(bool checked) { m_checked = checked; }
 
     // Never null: an entry without a definition holds an empty one.
-    FilterProfile& filter() { return *filter_; }
-    const FilterProfile& filter() const { return *filter_; }
+    FilterProfile& filter() { return *m_filter; }
+    const FilterProfile& filter() const { return *m_filter; }
     void setFilter(std::unique_ptr<FilterProfile> filter);
 
     // The controls built for the effect, in building order.
-    const std::vector<std::shared_ptr<FilterControl>>& controlsArray() const { return controls_; }
+    const std::vector<std::shared_ptr<FilterControl>>& controlsArray() const { return m_controls; }
     void setControlsArray(std::vector<std::shared_ptr<FilterControl>> controls) {
-        controls_ = std::move(controls);
+        m_controls = std::move(controls);
     }
 
 private:
-    std::string name_;
-    bool checked_ = false;
-    std::unique_ptr<FilterProfile> filter_ = std::make_unique<FilterProfile>();
-    std::vector<std::shared_ptr<FilterControl>> controls_;
+    std::string m_name;
+    bool m_checked = false;
+    std::unique_ptr<FilterProfile> m_filter = std::make_unique<FilterProfile>();
+    std::vector<std::shared_ptr<FilterControl>> m_controls;
 };
