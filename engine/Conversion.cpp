@@ -4,13 +4,13 @@
 #include "EffectChain.h"
 #include "EncodingTask.h"
 #include "FilterProfile.h"
+#include "Log.h"
 #include "NumberText.h"
 #include "Paths.h"
 #include "SubtitleCharset.h"
 
 #include <array>
 #include <cstdio>
-#include <iostream>
 #include <strings.h>
 
 namespace {
@@ -157,8 +157,9 @@ void appendTrimLength(Argv& argv, const EncodingTask& task) {
         append(argv, {"-t", fixed(task.endTime()->time - task.startTime()->time, 3)});
 }
 
+// Into the log, like every other entry of the engine.
 void printCommandLine(const Argv& argv, const char* heading) {
-    std::cout << heading << Conversion::commandLineText(argv) << std::endl;
+    platform::logInfo(heading + Conversion::commandLineText(argv));
 }
 
 } // namespace
