@@ -27,7 +27,8 @@ void SaveAsProfileWindow::setProfileName(const QString& name) {
 }
 
 void SaveAsProfileWindow::OK() {
-    const QString name = m_ui->m_editProfileName->text();
+    // Blanks around a name would not survive the INI files, which drop them.
+    const QString name = m_ui->m_editProfileName->text().trimmed();
     const QString problem = options::profileNameProblem(name, [this](const QString& candidate) {
         return m_profileDelegate && m_profileDelegate->existsProfileWithName(candidate);
     });

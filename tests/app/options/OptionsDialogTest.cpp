@@ -142,7 +142,7 @@ TEST(OptionsDialog, NameDialogRefusesBadNamesAndStaysOpen) {
         [&](NSOptionsWindow* dialog) { clickButton(dialog->ui().saveAsBtn); });
     whenModalShows<SaveAsProfileWindow>([&](SaveAsProfileWindow* names) {
         EXPECT_EQ(names->ui().m_editProfileName->text(), "Standard");
-        names->ui().m_editProfileName->setText("My Preset");
+        names->ui().m_editProfileName->setText("  My Preset ");
         clickButton(names->ui().m_btOk);
     });
     concern.OptionsSettings(task.get(), fixture.profile(), nullptr);
