@@ -265,6 +265,23 @@ TEST_F(ConversionRunAdapterTest, DestroyedMidRunStopsItsRunAndEmitsNothingLater)
     EXPECT_EQ(task->outcome(), TaskOutcome::Stopped);
 }
 
+// A task whose duration is unknown (0) still converts; every percentage it reports is 0.
+TEST_F(ConversionRunAdapterTest, UnknownDurationsReportZeroPercent) {
+    auto task = runtest::makeTask(fixtures::videoWithAudio(3.0), out("unknown.mp4"));
+    task->setDbDuration(0);
+    ConversionRunAdapter adapter(m_engine);
+    Recorder recorder(adapter);
+    ASSERT_TRUE(adapter.start({task}));
+    ASSERT_TRUE(m_gui.runUntil([&] { return recorder.ended; }));
+    EXPECT_GE(recorder.count("progress"), 1);
+    for (const auto& e : recorder.events) {
+        if (e.kind == "progress" || e.kind == "batch") {
+            EXPECT_EQ(e.percent, 0) << e.kind;
+        }
+    }
+    EXPECT_EQ(task->outcome(), TaskOutcome::Completed);
+}
+
 TEST(ConversionRunAdapterPercent, TruncatedAndZeroWithoutATotal) {
     struct Case {
         double done;
