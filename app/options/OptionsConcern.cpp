@@ -32,18 +32,15 @@ template <size_t N> bool copyText(char (&destination)[N], const QString& text) {
 
 } // namespace
 
-OptionsConcern::OptionsConcern(MainController& engine, QObject* parent)
-    : QObject(parent), m_engine(engine) {}
+OptionsConcern::OptionsConcern(QObject* parent) : QObject(parent) {}
 
 OptionsConcern::~OptionsConcern() = default;
 
-void OptionsConcern::changeOutputSettings(EncodingTask* task, const Profile& profile,
-                                          QWidget* over) {
-    OptionsSettings(task, profile, over);
+void OptionsConcern::changeOutputSettings(EncodingTask* task, QWidget* over) {
+    OptionsSettings(task, over);
 }
 
-void OptionsConcern::OptionsSettings(EncodingTask* selected, const Profile& /*profile*/,
-                                     QWidget* over) {
+void OptionsConcern::OptionsSettings(EncodingTask* selected, QWidget* over) {
     if (!selected)
         return;
     // A fresh dialog per run; it is gone when the run ends.

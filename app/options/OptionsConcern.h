@@ -11,25 +11,23 @@
 #include <QPointer>
 
 class EncodingTask;
-class MainController;
 class NSOptionsWindow;
-class Profile;
 class QWidget;
 
 class OptionsConcern : public QObject, public CheckProfileIfExists {
     Q_OBJECT
 public:
-    // engine: the hub's engine facade (not owned).
-    explicit OptionsConcern(MainController& engine, QObject* parent = nullptr);
+    explicit OptionsConcern(QObject* parent = nullptr);
     ~OptionsConcern() override;
 
-    // Runs the dialog modally for `selected` (nothing happens for null), centred over `over`.
-    // `profile` is the format picker's current profile, shown when the task names none.
-    // OK, Save and Save As give the task the dialog's settings; Cancel leaves it as it was;
-    // Delete deletes nothing and leaves the dialog on screen.
-    void OptionsSettings(EncodingTask* selected, const Profile& profile, QWidget* over);
+    // Runs the dialog modally for `selected` (nothing happens for null), centred over `over`
+    // (the converter window). The dialog works from the task's own record, which names the
+    // profile file and quality it came from. OK, Save and Save As give the task the dialog's
+    // settings; Cancel leaves it as it was; Delete deletes nothing and leaves the dialog on
+    // screen.
+    void OptionsSettings(EncodingTask* selected, QWidget* over);
     // The same, reached from a task row.
-    void changeOutputSettings(EncodingTask* task, const Profile& profile, QWidget* over);
+    void changeOutputSettings(EncodingTask* task, QWidget* over);
 
     // Writes the record (QualityName = the new name) as a new custom profile, with the audio
     // track map of section `sourceQuality` of the profile it came from; on success the record
@@ -52,7 +50,6 @@ signals:
 private:
     void applyToTask(EncodingTask& task, const ConversionOption& record);
 
-    MainController& m_engine;
     QPointer<NSOptionsWindow> m_optionsWindow;
     QPointer<SaveAsProfileWindow> m_saveAsWindow;
 };

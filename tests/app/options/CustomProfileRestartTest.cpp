@@ -57,7 +57,7 @@ void saveAs(OptionsConcern& concern, TaskFixture& fixture, EncodingTask& task, c
         QTest::keyClicks(names->ui().m_editProfileName, name);
         QTest::mouseClick(names->ui().m_btOk, Qt::LeftButton);
     });
-    concern.OptionsSettings(&task, fixture.profile(), nullptr);
+    concern.OptionsSettings(&task, nullptr);
 }
 
 QStringList favouriteTitles() {
@@ -95,7 +95,7 @@ TEST(CustomProfileRestart, SavedProfilesAreListedAfterARestartAndConvert) {
     TaskFixture fixture;
     ASSERT_TRUE(platform::SettingsPlist::writeEmpty(KNXCommonMethods::applicationConfigureFile()));
     auto task = fixture.makeTask();
-    OptionsConcern concern(fixture.engine());
+    OptionsConcern concern;
 
     saveAs(concern, fixture, *task, "MPEG-4 (", "200", "150", "Clip A");
     const QString custom = ResourcePath::customProfileIniDir();

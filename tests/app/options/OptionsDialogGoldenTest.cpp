@@ -146,14 +146,14 @@ TEST(OptionsDialogGolden, EditsReachTheArgumentVector) {
         TaskFixture fixture;
         fixture.dialogs().scriptColorPanel(QColor(255, 0, 0));
         auto task = fixture.makeTask();
-        OptionsConcern concern(fixture.engine());
+        OptionsConcern concern;
         bool edited = false;
         whenModalShows<NSOptionsWindow>([&](NSOptionsWindow* dialog) {
             row.edit(dialog->form(), dialog->form().ui());
             edited = true;
             QTest::mouseClick(dialog->ui().optionsOkBtn, Qt::LeftButton);
         });
-        concern.OptionsSettings(task.get(), fixture.profile(), nullptr);
+        concern.OptionsSettings(task.get(), nullptr);
         ASSERT_TRUE(edited);
 
         const std::string actual = fixture.argumentText(*task);

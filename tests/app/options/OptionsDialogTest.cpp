@@ -45,7 +45,7 @@ TEST(OptionsDialog, CancelAfterRecomputedBitRatesLeavesTheRecordAsItWas) {
     TaskFixture fixture;
     auto task = fixture.makeTask();
     const ConversionOption before = *task->outputOption();
-    OptionsConcern concern(fixture.engine());
+    OptionsConcern concern;
     QString recomputed;
     whenModalShows<NSOptionsWindow>([&](NSOptionsWindow* dialog) {
         OptionsFormWidget& form = dialog->form();
@@ -58,7 +58,7 @@ TEST(OptionsDialog, CancelAfterRecomputedBitRatesLeavesTheRecordAsItWas) {
         EXPECT_NE(recomputed, shown);
         clickButton(dialog->ui().optionsCancelBtn);
     });
-    concern.OptionsSettings(task.get(), fixture.profile(), nullptr);
+    concern.OptionsSettings(task.get(), nullptr);
     EXPECT_FALSE(recomputed.isEmpty());
     EXPECT_EQ(std::memcmp(task->outputOption(), &before, sizeof before), 0);
 }
@@ -68,7 +68,7 @@ TEST(OptionsDialog, DeleteKeepsTheDialogAndChangesNothing) {
     auto task = fixture.makeTask();
     const ConversionOption before = *task->outputOption();
     const std::string files = folderSnapshot(ResourcePath::profileDir());
-    OptionsConcern concern(fixture.engine());
+    OptionsConcern concern;
     int shown = 0;
     std::function<void(NSOptionsWindow*)> act = [&](NSOptionsWindow* dialog) {
         ++shown;
@@ -80,7 +80,7 @@ TEST(OptionsDialog, DeleteKeepsTheDialogAndChangesNothing) {
         }
     };
     whenModalShows<NSOptionsWindow>(act);
-    concern.OptionsSettings(task.get(), fixture.profile(), nullptr);
+    concern.OptionsSettings(task.get(), nullptr);
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(std::memcmp(task->outputOption(), &before, sizeof before), 0);
     EXPECT_EQ(folderSnapshot(ResourcePath::profileDir()), files);
@@ -90,7 +90,7 @@ TEST(OptionsDialog, PickedColourIsShownAgainWhenReopened) {
     TaskFixture fixture;
     fixture.dialogs().scriptColorPanel(QColor(255, 0, 0));
     auto task = fixture.makeTask();
-    OptionsConcern concern(fixture.engine());
+    OptionsConcern concern;
     whenModalShows<NSOptionsWindow>([&](NSOptionsWindow* dialog) {
         click(dialog->form(), dialog->form().ui().m_checkPad);
         click(dialog->form(), dialog->form().ui().m_btSelectColor);
@@ -99,7 +99,7 @@ TEST(OptionsDialog, PickedColourIsShownAgainWhenReopened) {
             "0xff0000");
         clickButton(dialog->ui().optionsOkBtn);
     });
-    concern.OptionsSettings(task.get(), fixture.profile(), nullptr);
+    concern.OptionsSettings(task.get(), nullptr);
     EXPECT_EQ(task->outputOption()->nVideoPadColor, 0xff0000);
     whenModalShows<NSOptionsWindow>([&](NSOptionsWindow* dialog) {
         EXPECT_EQ(
@@ -108,20 +108,20 @@ TEST(OptionsDialog, PickedColourIsShownAgainWhenReopened) {
         EXPECT_TRUE(dialog->form().ui().m_btSelectColor->styleSheet().contains("#ff0000"));
         clickButton(dialog->ui().optionsCancelBtn);
     });
-    concern.OptionsSettings(task.get(), fixture.profile(), nullptr);
+    concern.OptionsSettings(task.get(), nullptr);
 }
 
 TEST(OptionsDialog, SaveWritesTheProfileButKeepsItsAudioTrack) {
     TaskFixture fixture;
     auto task = fixture.makeTask();
     std::strcpy(task->outputOption()->cAudioMap, "0:a:1"); // the task chose track 1
-    OptionsConcern concern(fixture.engine());
+    OptionsConcern concern;
     whenModalShows<NSOptionsWindow>([&](NSOptionsWindow* dialog) {
         click(dialog->form(), dialog->form().ui().m_radioBitRateCustom);
         type(dialog->form(), kTagCustomBitRate, "777");
         clickButton(dialog->ui().saveBtn);
     });
-    concern.OptionsSettings(task.get(), fixture.profile(), nullptr);
+    concern.OptionsSettings(task.get(), nullptr);
     const QString ini = ResourcePath::profileDir() + "/ini/mp4_h264.ini";
     EXPECT_EQ(iniValue(ini, "Standard", "nVideoCustomBitRate"), "777");
     EXPECT_EQ(iniValue(ini, "Standard", "cAudioMap"), "0:a:0");
@@ -134,7 +134,7 @@ TEST(OptionsDialog, NameDialogRefusesBadNamesAndStaysOpen) {
     TaskFixture fixture;
     auto task = fixture.makeTask();
     std::strcpy(task->outputOption()->cAudioMap, "0:a:1");
-    OptionsConcern concern(fixture.engine());
+    OptionsConcern concern;
     QSignalSpy saved(&concern, &OptionsConcern::customProfileSaved);
 
     // A first custom profile, so that an existing name can be tried.
@@ -145,7 +145,7 @@ TEST(OptionsDialog, NameDialogRefusesBadNamesAndStaysOpen) {
         names->ui().m_editProfileName->setText("  My Preset ");
         clickButton(names->ui().m_btOk);
     });
-    concern.OptionsSettings(task.get(), fixture.profile(), nullptr);
+    concern.OptionsSettings(task.get(), nullptr);
     ASSERT_EQ(saved.count(), 1);
     const QString custom = ResourcePath::customProfileIniDir() + "/mp4_h264.ini";
     EXPECT_EQ(iniValue(custom, "My Preset", "cAudioMap"), "0:a:0");
@@ -177,7 +177,7 @@ TEST(OptionsDialog, NameDialogRefusesBadNamesAndStaysOpen) {
         }
         clickButton(names->ui().m_btCancel);
     });
-    concern.OptionsSettings(task.get(), fixture.profile(), nullptr);
+    concern.OptionsSettings(task.get(), nullptr);
     EXPECT_EQ(saved.count(), 1);
     EXPECT_EQ(folderSnapshot(ResourcePath::profileDir()), files);
 }
