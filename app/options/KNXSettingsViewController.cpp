@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTabBar>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -44,10 +45,10 @@ void KNXSettingsViewController::arrangeTabs() {
     // Three segments over three tabs: crop and pad join the resize tab, the tab bar gives way
     // to the segments.
     Ui::OptionsForm& form = m_ui->m_form->ui();
-    form.m_resizeTab->layout()->removeItem(form.m_resizeTab->layout()->itemAt(
-        form.m_resizeTab->layout()->count() - 1)); // the stretch moves below crop and pad
-    form.m_resizeTab->layout()->addWidget(form.m_cropPadContent);
-    static_cast<QBoxLayout*>(form.m_resizeTab->layout())->addStretch();
+    auto* resize = static_cast<QBoxLayout*>(form.m_resizeTab->layout());
+    delete resize->takeAt(resize->count() - 1); // the stretch moves below crop and pad
+    resize->addWidget(form.m_cropPadContent);
+    resize->addStretch();
     form.m_tabs->removeTab(form.m_tabs->indexOf(form.m_cropPadTab));
     form.m_tabs->tabBar()->hide();
 }
