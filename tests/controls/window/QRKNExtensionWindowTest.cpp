@@ -2,6 +2,8 @@
 // show and close pairs, refusal while a pair runs, the null-sender cases and the plain close.
 #include "window/QRKNExtensionWindow.h"
 
+#include "ControlsApplication.h"
+
 #include "shell/GlobalControllers.h"
 #include "shell/HubInterface.h"
 
@@ -30,17 +32,6 @@ public:
     int closeLaunchCalls = 0;
 };
 
-// The one application object of the test binary, made before any widget.
-struct Application {
-    Application() {
-        static int argc = 1;
-        static char name[] = "controls_tests";
-        static char* argv[] = {name, nullptr};
-        if (!qApp)
-            new QApplication(argc, argv);
-    }
-};
-
 class ExtensionWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -60,7 +51,7 @@ protected:
     }
     static void waitForAnimation() { QTest::qWait(QRKNExtensionWindow::kAnimationMs + 250); }
 
-    Application app;
+    controlstest::Application app;
     StandInHub hub;
     QWidget launch;
     QWidget tile;
