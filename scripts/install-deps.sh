@@ -22,6 +22,8 @@ packages=(
   libgtest-dev libgmock-dev xvfb xauth locales
   # benchmarks' reference tools
   loudgain ffmpegthumbnailer
+  # start-up benchmark: waits for the first window under Xvfb
+  xdotool
 )
 
 missing=()
