@@ -1,0 +1,204 @@
+// Every drop view takes files dragged from a file manager (text/uri-list) and nothing else, and
+// hands the absolute paths on once per drop.
+#include "droptargets/DropPaths.h"
+#include "droptargets/KNXFilesDragAndDropView.h"
+#include "droptargets/MyBox.h"
+#include "droptargets/MyImageView.h"
+#include "droptargets/QRJDragImageView.h"
+#include "droptargets/QRKDragOrDropImageView.h"
+#include "droptargets/QRKDropButton.h"
+#include "droptargets/QRKDropCustomView.h"
+#include "droptargets/QRKNTableView.h"
+#include "tasklist/MyCollectionView.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QStandardItemModel>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+void ensureApplication() {
+    static int argc = 1;
+    static char name[] = "controls_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance())
+        new QApplication(argc, argv);
+}
+
+std::unique_ptr<QMimeData> filesData(const QStringList& paths) {
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    data->setUrls(urls);
+    return data;
+}
+
+std::unique_ptr<QMimeData> textData() {
+    auto data = std::make_unique<QMimeData>();
+    data->setText("just words");
+    return data;
+}
+
+// Drags data over widget and drops it; whether the drop was accepted.
+bool drop(QWidget& widget, const QMimeData& data) {
+    QWidget& target = widget.findChild<QWidget*>("qt_scrollarea_viewport")
+                          ? *widget.findChild<QWidget*>("qt_scrollarea_viewport")
+                          : widget;
+    const QPoint at(5, 5);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &enter);
+    QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &dropped);
+    return enter.isAccepted() && dropped.isAccepted();
+}
+
+struct DropView {
+    const char* name;
+    std::function<QWidget*(std::function<void(const QStringList&)> received)> make;
+};
+
+std::vector<DropView> dropViews() {
+    using Received = std::function<void(const QStringList&)>;
+    return {
+        {"QRKDropButton",
+         [](Received r) {
+             auto* view = new QRKDropButton;
+             QObject::connect(view, &QRKDropButton::filesDropped,
+                              [r](const QStringList& paths, QRKDropButton*) { r(paths); });
+             return view;
+         }},
+        {"QRKDropCustomView",
+         [](Received r) {
+             auto* view = new QRKDropCustomView;
+             QObject::connect(view, &QRKDropCustomView::filesDropped,
+                              [r](const QStringList& paths, QRKDropCustomView*) { r(paths); });
+             return view;
+         }},
+        {"QRKDragOrDropImageView",
+         [](Received r) {
+             auto* view = new QRKDragOrDropImageView;
+             QObject::connect(view, &QRKDragOrDropImageView::filesDropped, r);
+             return view;
+         }},
+        {"QRJDragImageView",
+         [](Received r) {
+             auto* view = new QRJDragImageView;
+             QObject::connect(view, &QRJDragImageView::filesDropped,
+                              [r](const QStringList& paths, QRJDragImageView*) { r(paths); });
+             return view;
+         }},
+        {"MyBox",
+         [](Received r) {
+             auto* view = new MyBox;
+             QObject::connect(view, &MyBox::filesDropped, r);
+             return view;
+         }},
+        {"MyImageView",
+         [](Received r) {
+             auto* view = new MyImageView;
+             QObject::connect(view, &MyImageView::filesDropped, r);
+             return view;
+         }},
+        {"KNXFilesDragAndDropView",
+         [](Received r) {
+             auto* view = new KNXFilesDragAndDropView;
+             QObject::connect(view, &KNXFilesDragAndDropView::filesDropped, r);
+             return view;
+         }},
+        {"QRKNTableView",
+         [](Received r) {
+             auto* view = new QRKNTableView;
+             QObject::connect(view, &QRKNTableView::filesDropped, r);
+             return view;
+         }},
+        {"MyCollectionView",
+         [](Received r) {
+             auto* view = new MyCollectionView;
+             QObject::connect(view, &MyCollectionView::filesDropped, r);
+             return view;
+         }},
+    };
+}
+
+} // namespace
+
+TEST(DropTargets, FilesArriveOnceAndOtherDragsAreRefused) {
+    ensureApplication();
+    const QStringList files = {"/media/clips/a b.mp4", "/media/clips/c%d.mkv"};
+    for (const DropView& kind : dropViews()) {
+        std::vector<QStringList> received;
+        std::unique_ptr<QWidget> view(
+            kind.make([&received](const QStringList& paths) { received.push_back(paths); }));
+        view->resize(200, 100);
+        EXPECT_FALSE(drop(*view, *textData())) << kind.name;
+        EXPECT_TRUE(received.empty()) << kind.name;
+        EXPECT_TRUE(drop(*view, *filesData(files))) << kind.name;
+        ASSERT_EQ(received.size(), 1u) << kind.name;
+        EXPECT_EQ(received[0], files) << kind.name;
+    }
+}
+
+TEST(DropTargets, DisabledImageViewAndBusyDropAreaRefuse) {
+    ensureApplication();
+    int drops = 0;
+    QRJDragImageView image;
+    QObject::connect(&image, &QRJDragImageView::filesDropped, [&drops] { ++drops; });
+    image.setEnabled(false);
+    QDropEvent dropped(QPointF(1, 1), Qt::CopyAction, filesData({"/m/a.mp4"}).release(),
+                       Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&image, &dropped);
+    EXPECT_EQ(drops, 0);
+
+    MyImageView area;
+    bool busy = true;
+    area.setBusyTest([&busy] { return busy; });
+    QObject::connect(&area, &MyImageView::filesDropped, [&drops] { ++drops; });
+    EXPECT_FALSE(drop(area, *filesData({"/m/a.mp4"})));
+    EXPECT_EQ(drops, 0);
+    busy = false;
+    EXPECT_TRUE(drop(area, *filesData({"/m/a.mp4"})));
+    EXPECT_EQ(drops, 1);
+}
+
+TEST(DropTargets, RemoteAddressesAreNotFiles) {
+    ensureApplication();
+    QMimeData data;
+    data.setUrls({QUrl("https://example.org/a.mp4"), QUrl::fromLocalFile("/m/b%20c.mp4")});
+    EXPECT_EQ(droptargets::localPaths(&data), QStringList{"/m/b%20c.mp4"});
+    QMimeData remoteOnly;
+    remoteOnly.setUrls({QUrl("sftp://host/a.mp4")});
+    EXPECT_FALSE(droptargets::carriesFiles(&remoteOnly));
+}
+
+TEST(DropTargets, TileClicksOnlyWhenReleasedInside) {
+    ensureApplication();
+    QRKDropCustomView tile;
+    tile.resize(100, 100);
+    int clicks = 0;
+    QObject::connect(&tile, &QRKDropCustomView::clicked, [&clicks] { ++clicks; });
+    QEnterEvent enter(QPointF(50, 50), QPointF(50, 50), QPointF(50, 50));
+    QApplication::sendEvent(&tile, &enter);
+    EXPECT_TRUE(tile.isInside());
+    auto press = [&tile](QEvent::Type type, QPointF at) {
+        QMouseEvent event(type, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&tile, &event);
+    };
+    press(QEvent::MouseButtonPress, {50, 50});
+    press(QEvent::MouseButtonRelease, {50, 50});
+    EXPECT_EQ(clicks, 1);
+    press(QEvent::MouseButtonPress, {50, 50});
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&tile, &leave);
+    press(QEvent::MouseButtonRelease, {150, 50});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(tile.currentBGImage().isNull());
+}
