@@ -1,0 +1,221 @@
+// The real media player window under X, driven with QTest: a file chosen through the scripted
+// panel and one dropped as text/uri-list play; the time label runs; a click in the middle of the
+// position slider shows that frame; pause, step, mute and volume; bad files give the alert and
+// leave the window idle; closing stops the engine. Frame n of the fixture has luma 2n (10 fps).
+#include "Fixtures.h"
+#include "PlayerTestSupport.h"
+#include "QRKMediaPlayerWindowController.h"
+#include "Screenshot.h"
+#include "ScriptedDialogService.h"
+#include "player.h"
+#include "ui_QRKMediaPlayerWindowController.h"
+#include "window/QRKNExtensionWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace {
+
+void ensureApplication() {
+    static int argc = 1;
+    static char name[] = "mediaplayer_window_tests";
+    static char* argv[] = {name, nullptr};
+    if (!qApp)
+        new QApplication(argc, argv);
+    playertest::ensureEventThread();
+}
+
+bool pumpUntil(const std::function<bool()>& done, int ms = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms)
+        QTest::qWait(10);
+    return done();
+}
+
+std::string lumaVideo640() {
+    return fixtures::generate(
+        "player-window-640x360.mkv",
+        {"-f", "lavfi", "-i",
+         "color=black:s=640x360:r=10:d=6,format=yuv420p,geq=lum='2*N':cb=128:cr=128", "-f", "lavfi",
+         "-i", "sine=frequency=440:sample_rate=48000:duration=6", "-c:v", "ffv1", "-c:a",
+         "pcm_s16le", "-ac", "2", "-shortest"});
+}
+
+class MediaPlayerWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensureApplication();
+        player = std::make_unique<QRKMediaPlayerWindowController>();
+        player->playback().setFrameTap([this](const uint8_t* luma, int width, int height) {
+            const std::lock_guard<std::mutex> hold(lock);
+            lumas.push_back(luma[size_t(height / 2) * size_t(width) + size_t(width / 2)]);
+        });
+        player->window()->move(40, 40);
+        player->window()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(player->window()));
+    }
+    void TearDown() override {
+        player.reset();
+        FFplay_stop();
+    }
+    Ui::QRKMediaPlayerWindowController& ui() { return player->ui(); }
+    int lastLuma() {
+        const std::lock_guard<std::mutex> hold(lock);
+        return lumas.empty() ? -1 : lumas.back();
+    }
+    size_t frameCount() {
+        const std::lock_guard<std::mutex> hold(lock);
+        return lumas.size();
+    }
+    void dropOnDropView(const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint at = ui().dragAndDropView->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(ui().dragAndDropView, &enter);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(ui().dragAndDropView, &drop);
+    }
+
+    platform::ScriptedDialogService dialogs;
+    platform::ScopedDialogService scoped{dialogs};
+    std::unique_ptr<QRKMediaPlayerWindowController> player;
+    std::mutex lock;
+    std::vector<int> lumas;
+};
+
+TEST_F(MediaPlayerWindowTest, AChosenFilePlaysAndTheButtonsAct) {
+    const std::string file = lumaVideo640();
+    dialogs.scriptOpenPanel({QString::fromStdString(file)});
+    // No file yet: the play button asks for one.
+    QTest::mouseClick(ui().m_playButton, Qt::LeftButton);
+    ASSERT_EQ(dialogs.openPanels().size(), 1u);
+    EXPECT_TRUE(dialogs.openPanels()[0].extensions.contains("mkv"));
+    EXPECT_TRUE(pumpUntil([&] { return player->playback().isPlaying() && frameCount() > 2; }));
+    EXPECT_EQ(player->window()->windowTitle(), "player-window-640x360.mkv");
+    EXPECT_EQ(player->window()->frameGeometry().size(), QSize(768, 432));
+    EXPECT_EQ(ui().resolution->text(), "640 * 360");
+    EXPECT_EQ(ui().frameRate->text(), "10.00 fps");
+    EXPECT_EQ(ui().channels->text(), "2");
+    EXPECT_EQ(ui().sampleRate->text(), "48000 Hz");
+
+    // The time label runs.
+    EXPECT_TRUE(pumpUntil([&] { return ui().m_timeLabel->text() == " 0:00:01"; }, 4000))
+        << ui().m_timeLabel->text().toStdString();
+
+    // Pause, then a click in the middle of the position slider: the frame at 3 s.
+    QTest::mouseClick(ui().m_playButton, Qt::LeftButton);
+    EXPECT_TRUE(pumpUntil([&] { return player->playback().isPaused(); }));
+    CreateBFQSlider* slider = ui().m_progressSlider;
+    QTest::mouseClick(slider, Qt::LeftButton, {},
+                      QPoint(slider->width() / 2, slider->height() / 2));
+    EXPECT_TRUE(pumpUntil([&] { return lastLuma() == 60; })) << lastLuma();
+    EXPECT_NEAR(player->playback().position(), 3.0, 0.06);
+    EXPECT_TRUE(player->playback().isPaused());
+
+    // Step: the next frame, still paused.
+    QTest::mouseClick(ui().m_nextFrameButton, Qt::LeftButton);
+    EXPECT_TRUE(pumpUntil([&] { return lastLuma() == 62; })) << lastLuma();
+    EXPECT_TRUE(pumpUntil([&] { return player->playback().isPaused(); }));
+
+    // Volume: a click at 3/4 of the slider; mute keeps that value for the unmute.
+    CreateBFQVolumeSlider* volume = ui().m_volumeSlider;
+    QTest::mouseClick(volume, Qt::LeftButton, {}, QPoint(volume->width() * 3 / 4, 10));
+    const int chosen = volume->value();
+    EXPECT_NEAR(chosen, 75, 2);
+    EXPECT_NEAR(player->playback().getVolume(), chosen, 1);
+    QTest::mouseClick(ui().m_muteButton, Qt::LeftButton);
+    EXPECT_EQ(player->playback().getVolume(), 0);
+    EXPECT_EQ(volume->value(), 0);
+    EXPECT_FALSE(volume->isEnabled());
+    QTest::mouseClick(ui().m_muteButton, Qt::LeftButton);
+    EXPECT_EQ(volume->value(), chosen);
+    EXPECT_NEAR(player->playback().getVolume(), chosen, 1);
+
+    // Resume; closing stops the engine and leaves the labels empty.
+    QTest::mouseClick(ui().m_playButton, Qt::LeftButton);
+    EXPECT_TRUE(pumpUntil([&] { return player->playback().isPlaying(); }));
+    player->window()->close();
+    EXPECT_TRUE(pumpUntil([] { return FFplay_getState() == kPlayerStateNone; }));
+    EXPECT_EQ(ui().videoCodec->text(), "--");
+    EXPECT_TRUE(player->currentFilename().isEmpty());
+    // Reopened, it plays again.
+    player->window()->show();
+    EXPECT_EQ(player->startPlay(QString::fromStdString(file)), 0);
+    EXPECT_TRUE(pumpUntil([&] { return player->playback().isPlaying(); }));
+}
+
+TEST_F(MediaPlayerWindowTest, ADroppedFilePlaysAndFoldersAndOtherFilesAreIgnored) {
+    dropOnDropView({QUrl::fromLocalFile(QDir::tempPath())});
+    dropOnDropView({QUrl::fromLocalFile(QString::fromStdString(fixtures::textFile()))});
+    QTest::qWait(100);
+    EXPECT_EQ(FFplay_getState(), kPlayerStateNone);
+    EXPECT_TRUE(dialogs.alerts().empty());
+
+    const size_t before = frameCount();
+    dropOnDropView({QUrl::fromLocalFile(QString::fromStdString(lumaVideo640()))});
+    EXPECT_TRUE(pumpUntil([&] { return player->playback().isPlaying() && frameCount() > before; }));
+    EXPECT_TRUE(player->currentFilename().endsWith("player-window-640x360.mkv"));
+}
+
+TEST_F(MediaPlayerWindowTest, BadFilesGiveTheAlertAndLeaveTheWindowIdle) {
+    const std::string truncated = fixtures::generate(
+        "player-window-truncated.mkv", {"-f", "lavfi", "-i", "color=red:s=64x48:d=1", "-c:v",
+                                        "ffv1", "-frames:v", "1", "-f", "rawvideo"});
+    const QString longPath = "/" + QString(4095, 'a');
+    const QString cases[] = {QString::fromStdString(fixtures::emptyFile()),
+                             QString::fromStdString(fixtures::textFile()),
+                             QString::fromStdString(truncated), longPath};
+    size_t alerts = 0;
+    for (const QString& path : cases) {
+        EXPECT_EQ(player->startPlay(path), -1) << path.left(80).toStdString();
+        ASSERT_EQ(dialogs.alerts().size(), ++alerts);
+        EXPECT_EQ(dialogs.alerts().back().title, "Alert");
+        EXPECT_TRUE(dialogs.alerts().back().message.contains(path.left(60)));
+        EXPECT_EQ(FFplay_getState(), kPlayerStateNone);
+        EXPECT_EQ(ui().resolution->text(), "--");
+        EXPECT_EQ(ui().m_progressSlider->value(), 0);
+    }
+    EXPECT_TRUE(dialogs.alerts()[1].message.contains("isn't valid video or audio file"));
+}
+
+TEST(Screenshot, Player) {
+    ensureApplication();
+    platform::ScriptedDialogService dialogs;
+    platform::ScopedDialogService scoped(dialogs);
+    auto player = std::make_unique<QRKMediaPlayerWindowController>();
+    std::atomic<int> frames{0};
+    player->playback().setFrameTap([&](const uint8_t*, int, int) { ++frames; });
+    player->window()->move(40, 40);
+    player->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(player->window()));
+    const std::string file = fixtures::generate(
+        "player-window-screenshot.mp4",
+        {"-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=25:duration=8", "-f", "lavfi", "-i",
+         "sine=frequency=440:sample_rate=44100:duration=8", "-c:v", "libx264", "-preset",
+         "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest"});
+    ASSERT_EQ(player->startPlay(QString::fromStdString(file)), 0);
+    ASSERT_TRUE(pumpUntil([&] { return frames > 3; }));
+    QTest::mouseClick(player->ui().m_playButton, Qt::LeftButton); // pause
+    ASSERT_TRUE(pumpUntil([&] { return player->playback().isPaused(); }));
+    const int before = frames;
+    player->playback().seekToPosition(0.5);
+    ASSERT_TRUE(pumpUntil([&] { return frames > before; }));
+    player->ui().m_progressSlider->setValue(QRKMediaPlayerWindowController::kPositionSteps / 2);
+    player->ui().m_timeLabel->setText(" 0:00:04");
+    QTest::qWait(200);
+    const QImage picture = fixtures::screenshot(*player->window(), "player");
+    EXPECT_FALSE(picture.isNull());
+    player.reset();
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+#pragma once
+// The eight property texts of a probed file, as the properties window and the media player's
+// information labels show them: codecs, "25.00 fps", "640 * 480", "4 : 3" / "16 : 9" / "1.2500",
+// channels, "44100 Hz" and "128 kbps".
+#include "fflib.h"
+
+#include <QString>
+
+struct MediaPropertyTexts {
+    QString videoCodec;
+    QString frameRate;
+    QString resolution;
+    QString videoAspectRatio;
+    QString audioCodec;
+    QString channels;
+    QString sampleRate;
+    QString audioBitRate;
+};
+
+MediaPropertyTexts mediaPropertyTexts(const MediaInfo& info);
+// The aspect text alone: "4 : 3" and "16 : 9" within 0.0001 of those shapes, else four decimals.
+QString aspectRatioText(double aspect);
+
+// Probes `path` into *info (zeroed first). False when the path does not fit the record's
+// 1024-byte name (it is refused, never cut) or the probe fails or finds no usable media.
+enum class ProbeOutcome { Ok, PathTooLong, NotMedia };
+ProbeOutcome probeMediaFile(const QString& path, MediaInfo* info);

@@ -1,0 +1,112 @@
+#pragma once
+// The media player tool: plays one file at a time through the playback controller, sizes its
+// window to the video, lists the file's codec, size and sound properties, and offers play/pause,
+// step, 10 s jumps, a position slider and a volume slider with mute. Files come from the open
+// panel, a drop on the drop view, the launch tile and the converter's preview. GUI thread only.
+#include "KNXPlaybackController.h"
+#include "sliders/CreateBFQSliderDelegate.h"
+
+#include <QIcon>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class MediaPlayerWindow;
+class QRJDragImageView;
+class QRKNExtensionWindow;
+struct MediaInfo;
+namespace Ui {
+class QRKMediaPlayerWindowController;
+}
+
+class QRKMediaPlayerWindowController : public QObject,
+                                       public CreateBFQSliderDelegate,
+                                       public KNXPlaybackControllerUIDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kPositionSteps = 10000; // the position slider's range
+    static constexpr int defaultWidth = 800;
+    static constexpr int defaultHeight = 600;
+
+    explicit QRKMediaPlayerWindowController(QObject* parent = nullptr);
+    ~QRKMediaPlayerWindowController() override;
+
+    QRKNExtensionWindow* window() const;
+    Ui::QRKMediaPlayerWindowController& ui() const { return *m_ui; }
+    KNXPlaybackController& playback() { return *m_playback; }
+
+    // Entry points.
+    static bool isSupportFormat(const QString& path);
+    void playSelectedFile();
+    void concludeDrag(const QStringList& paths, QRJDragImageView* sender);
+    // Plays path: probes it, sizes the window, starts the engine. 0 when the engine started;
+    // -1 (after an alert, the window idle) for a path that is too long or not media.
+    int startPlay(const QString& path);
+
+    // Actions of the window.
+    void previewWithEffects();
+    void onPause();
+    void stepToNextFrame();
+    void rewind();
+    void forward();
+    void videoProgressSlider();
+    void VolumeSlider();
+    void muteVolume();
+    void stopPlay();
+    void backHome();
+    void showOriginSize();
+    void endPlay();
+
+    const QString& currentFilename() const { return m_currentFilename; }
+    int showWidth() const { return m_showWidth; }
+    int showHeight() const { return m_showHeight; }
+    float ratio() const { return m_ratio; }
+    bool isScreenRecorder() const { return m_isScreenRecorder; }
+    void setIsScreenRecorder(bool value) { m_isScreenRecorder = value; }
+    bool isConverterPlayer() const { return m_isConverterPlayer; }
+    void setIsConverterPlayer(bool value) { m_isConverterPlayer = value; }
+
+    // CreateBFQSliderDelegate.
+    void setBMouseDown(bool down) override { m_bMouseDown = down; }
+    // KNXPlaybackControllerUIDelegate.
+    void playbackStatusChanged() override;
+    void playbackProgress(double fraction, const QString& current) override;
+    void timelinePosition(double seconds) override;
+
+signals:
+    // The hub's two player menu items are shown while the converter's preview is open.
+    void playerMenuItemsVisibilityChanged(bool visible);
+
+private:
+    bool getMediaInfo(const QString& path);
+    void showMediaInformation(const MediaInfo& info);
+    void clearMediaInformation();
+    void resizeKeepingTop(int width, int height);
+    int barHeight() const;
+    int titleHeight() const;
+    void setTimeLabel(double seconds);
+    void setPlayImage(bool pause);
+    void updateMuteImage(int volume);
+    void windowWillClose();
+    void connectActions();
+
+    std::unique_ptr<Ui::QRKMediaPlayerWindowController> m_ui;
+    MediaPlayerWindow* m_window = nullptr; // owned through m_windowOwner
+    std::unique_ptr<MediaPlayerWindow> m_windowOwner;
+    // Declared after the window: destroyed first, so the engine stops before the view goes.
+    std::unique_ptr<KNXPlaybackController> m_playback;
+    bool m_bCloseVolume = false;
+    int m_nCurVolume = 100;
+    QString m_currentFilename;
+    QIcon img_play;
+    QIcon img_pause;
+    int m_showWidth = 0;
+    int m_showHeight = 0;
+    float m_ratio = 0.0f;
+    bool m_isScreenRecorder = false;
+    bool m_isConverterPlayer = false;
+    bool m_bMouseDown = false;
+    bool m_reachedEnd = false;
+};
