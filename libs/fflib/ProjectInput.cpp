@@ -1,8 +1,7 @@
 #include "ProjectInput.h"
 
 #include "ProbeStream.h"
-#include "ProjectFile.h"
-#include "ProjectRenderer.h"
+#include "ProjectRendering.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +25,7 @@ bool translateProjectInput(const std::string& projectPath, double startSeconds,
     slideshow::ProjectGraph rendered;
     std::string error;
     const slideshow::TimeWindow window{startSeconds, durationSeconds};
-    if (!slideshow::ProjectRenderer::renderFile(projectPath, window, rendered, &error)) {
+    if (!slideshow::rendering::renderFile(projectPath, window, rendered, &error)) {
         out.error = "The project '" + projectPath + "' cannot be converted: " + error + ".";
         return false;
     }
@@ -47,18 +46,22 @@ int probeProject(MediaInfo* io, StreamInfo** streams) {
     struct stat status = {};
     if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0)
         return -1;
-    const std::shared_ptr<slideshow::Project> project = slideshow::ProjectFile::read(path);
-    if (!project || project->lengthSeconds() <= 0.0)
+    const std::shared_ptr<const slideshow::Project> project =
+        slideshow::rendering::readProject(path);
+    if (!project)
+        return -1;
+    const slideshow::ProjectFacts facts = slideshow::rendering::facts(*project);
+    if (facts.lengthSeconds <= 0.0)
         return -1;
 
     constexpr int kStreams = 2;
     auto* array = static_cast<StreamInfo*>(std::calloc(kStreams, sizeof(StreamInfo)));
     if (!array)
         return -1;
-    const int width = project->width;
-    const int height = project->height;
-    const double rate = project->frameRate;
-    const int sampleRate = slideshow::ProjectRenderer::kSampleRate;
+    const int width = facts.width;
+    const int height = facts.height;
+    const double rate = facts.frameRate;
+    const int sampleRate = slideshow::rendering::kSampleRate;
 
     copyText(io->video_codec, sizeof io->video_codec, "rawvideo");
     copyText(io->audio_codec, sizeof io->audio_codec, "pcm_f32le");
@@ -69,9 +72,9 @@ int probeProject(MediaInfo* io, StreamInfo** streams) {
     io->height = height;
     io->audio_bitrate = 0.0;
     io->audio_samplerate = sampleRate;
-    io->audio_channels = slideshow::ProjectRenderer::kChannels;
+    io->audio_channels = slideshow::rendering::kChannels;
     io->filesize = int64_t(status.st_size);
-    io->duration = int64_t(project->lengthSeconds()); // whole seconds, as for media files
+    io->duration = int64_t(facts.lengthSeconds); // whole seconds, as for media files
     io->stream_count = kStreams;
     io->audio_stream_count = 1;
     io->video_stream_index = 0;

@@ -1,8 +1,6 @@
 #include "ProjectFrameSource.h"
 
 #include "InfoText.h"
-#include "ProjectFile.h"
-#include "ProjectRenderer.h"
 #include "qxdec.h"
 
 extern "C" {
@@ -18,7 +16,7 @@ extern "C" {
 
 namespace qxdec {
 
-using slideshow::ProjectRenderer;
+namespace rendering = slideshow::rendering;
 
 namespace {
 
@@ -39,9 +37,10 @@ bool ProjectFrameSource::isProjectPath(const std::string& path) {
 
 int ProjectFrameSource::open(const std::string& path) {
     *this = ProjectFrameSource();
-    m_project = slideshow::ProjectFile::read(path);
+    m_project = rendering::readProject(path);
     if (!m_project)
         return kKNYErrorOpen;
+    m_facts = rendering::facts(*m_project);
     struct stat status {};
     m_fileSize = ::stat(path.c_str(), &status) == 0 ? int64_t(status.st_size) : 0;
     m_frame.reset(av_frame_alloc());
@@ -50,21 +49,21 @@ int ProjectFrameSource::open(const std::string& path) {
         return kKNYErrorMemory;
     // The graph text is cheap to make: a clip whose file is gone refuses the project now.
     slideshow::ProjectGraph ignored;
-    if (hasVideo() && !ProjectRenderer::render(*m_project, {}, ignored))
+    if (hasVideo() && !rendering::render(*m_project, {}, ignored))
         return kKNYErrorOpen;
     return kKNYOk;
 }
 
 bool ProjectFrameSource::hasVideo() const {
-    return m_project && m_project->lengthSeconds() > 0.0;
+    return m_project && m_facts.lengthSeconds > 0.0;
 }
 
 double ProjectFrameSource::frameRate() const {
-    return m_project ? m_project->frameRate : 0.0;
+    return m_facts.frameRate;
 }
 
 double ProjectFrameSource::durationSeconds() const {
-    return m_project ? m_project->lengthSeconds() : 0.0;
+    return m_facts.lengthSeconds;
 }
 
 int ProjectFrameSource::seek(double seconds) {
@@ -84,7 +83,7 @@ int ProjectFrameSource::buildGraph() {
     slideshow::ProjectGraph rendered;
     const double start = double(m_firstFrame) / frameRate();
     const double length = double(std::llround(kWindowSeconds * frameRate())) / frameRate();
-    if (!ProjectRenderer::render(*m_project, {start, length}, rendered)) {
+    if (!rendering::render(*m_project, {start, length}, rendered)) {
         m_ended = true; // nothing left after `start`
         return kKNYErrorEndOfStream;
     }
@@ -100,7 +99,7 @@ int ProjectFrameSource::buildGraph() {
     if (parsed < 0)
         return kKNYErrorDecode;
     for (AVFilterInOut* output = outputs; output; output = output->next) {
-        const bool picture = std::strcmp(output->name, ProjectRenderer::kVideoOutput) == 0;
+        const bool picture = std::strcmp(output->name, rendering::kVideoOutput) == 0;
         AVFilterContext* sink = nullptr;
         if (avfilter_graph_create_filter(
                 &sink, avfilter_get_by_name(picture ? "buffersink" : "abuffersink"), output->name,
@@ -178,13 +177,13 @@ void ProjectFrameSource::describe(KNYMediaInfo& info) const {
     info.stream_count = 2;
     info.audio_stream_count = 1;
     copyInfoText(info.audio_codec, sizeof info.audio_codec, "pcm_f32le");
-    info.audio_sample_rate = ProjectRenderer::kSampleRate;
-    info.audio_channels = ProjectRenderer::kChannels;
+    info.audio_sample_rate = rendering::kSampleRate;
+    info.audio_channels = rendering::kChannels;
     copyInfoText(info.video_codec, sizeof info.video_codec, "rawvideo");
     info.video_stream_index = 0;
     info.video_stream_count = 1;
-    info.width = m_project->width;
-    info.height = m_project->height;
+    info.width = m_facts.width;
+    info.height = m_facts.height;
     info.frame_rate = frameRate();
     info.frame_count = std::llround(durationSeconds() * frameRate());
 }

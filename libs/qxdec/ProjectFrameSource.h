@@ -5,14 +5,11 @@
 // from the grid frame it asks for, a window of some seconds at a time (a graph opens every clip
 // of its window). The graph's sound is read and dropped as it comes.
 #include "FrameSource.h"
+#include "ProjectRendering.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
-namespace slideshow {
-class Project;
-}
 
 namespace qxdec {
 
@@ -38,7 +35,8 @@ private:
     int buildGraph();
     void dropSound();
 
-    std::shared_ptr<slideshow::Project> m_project;
+    std::shared_ptr<const slideshow::Project> m_project;
+    slideshow::ProjectFacts m_facts;
     int64_t m_fileSize = 0;
     ff::FilterGraphPtr m_graph; // null until the next frame is asked for
     AVFilterContext* m_pictureSink = nullptr;

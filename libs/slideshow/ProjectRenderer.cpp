@@ -15,7 +15,7 @@ constexpr double kMinimumSeconds = 1e-3;
 // Files without an index (MPEG-TS, MPEG-PS) may seek past the asked point; the sources seek
 // this much earlier and the trims drop the frames before the point.
 constexpr double kSeekMarginSeconds = 2.0;
-const std::string kSampleRateText = std::to_string(ProjectRenderer::kSampleRate);
+const std::string kSampleRateText = std::to_string(rendering::kSampleRate);
 const std::string kAudioFormat =
     "aformat=sample_fmts=fltp:sample_rates=" + kSampleRateText + ":channel_layouts=stereo";
 
@@ -83,12 +83,11 @@ std::string audioChain(const Clip& clip, const Cut& cut) {
     const double from = origin + clip.playStart() + cut.cutStart;
     const double to = origin + clip.playStart() + cut.cutEnd;
     const double length = clip.lengthSeconds();
-    std::string text = source("amovie", clip, from) + ",atrim=start=" + num(from) +
-                       ":end=" + num(to) + ",asetpts=PTS+(" + num(cut.cutStart - from) +
-                       ")/TB,aresample=" + kSampleRateText +
-                       ":async=1:min_hard_comp=0.01:first_pts=" +
-                       std::to_string(std::llround(cut.cutStart * ProjectRenderer::kSampleRate)) +
-                       "," + kAudioFormat;
+    std::string text =
+        source("amovie", clip, from) + ",atrim=start=" + num(from) + ":end=" + num(to) +
+        ",asetpts=PTS+(" + num(cut.cutStart - from) + ")/TB,aresample=" + kSampleRateText +
+        ":async=1:min_hard_comp=0.01:first_pts=" +
+        std::to_string(std::llround(cut.cutStart * rendering::kSampleRate)) + "," + kAudioFormat;
     if (clip.gain() != 1.0)
         text += ",volume=" + num(clip.gain());
     if (clip.fadeIn.enabled && clip.fadeIn.value > 0.0)
@@ -161,7 +160,7 @@ bool ProjectRenderer::render(const Project& project, TimeWindow window, ProjectG
         chain(silence(length) + "[acat]");
     }
     chain("[vcat]fps=" + num(project.frameRate) + ",trim=end=" + num(length) + ",format=yuv420p[" +
-          kVideoOutput + "]");
+          rendering::kVideoOutput + "]");
 
     std::string mixInputs = "[acat]";
     int music = 0;
@@ -174,24 +173,25 @@ bool ProjectRenderer::render(const Project& project, TimeWindow window, ProjectG
         const double delay = clip->trackStart + cut.cutStart - windowStart;
         if (delay > 0.0)
             text +=
-                ",adelay=delays=" + std::to_string(std::llround(delay * kSampleRate)) + "S:all=1";
+                ",adelay=delays=" + std::to_string(std::llround(delay * rendering::kSampleRate)) +
+                "S:all=1";
         chain(text + label);
         mixInputs += label;
     }
     if (music > 0)
         chain(mixInputs + "amix=inputs=" + std::to_string(music + 1) +
               ":duration=first:dropout_transition=0:normalize=0," + kAudioFormat +
-              ",atrim=end=" + num(length) + "[" + kAudioOutput + "]");
+              ",atrim=end=" + num(length) + "[" + rendering::kAudioOutput + "]");
     else
-        chain("[acat]atrim=end=" + num(length) + "[" + kAudioOutput + "]");
+        chain("[acat]atrim=end=" + num(length) + "[" + rendering::kAudioOutput + "]");
 
     out.graph = std::move(graph);
     out.durationSeconds = length;
     out.width = project.width;
     out.height = project.height;
     out.frameRate = project.frameRate;
-    out.sampleRate = kSampleRate;
-    out.channels = kChannels;
+    out.sampleRate = rendering::kSampleRate;
+    out.channels = rendering::kChannels;
     return true;
 }
 

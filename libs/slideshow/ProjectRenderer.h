@@ -10,33 +10,14 @@
 // spans, mixed over the main sound. Clip paths enter the graph only through
 // filtertext::filterValue.
 #include "Project.h"
+#include "ProjectRendering.h"
 
 #include <string>
 
 namespace slideshow {
 
-struct TimeWindow {
-    double startSeconds = 0.0;
-    double durationSeconds = -1.0; // < 0: to the end of the project
-};
-
-struct ProjectGraph {
-    std::string graph;
-    double durationSeconds = 0.0;
-    int width = 0;
-    int height = 0;
-    double frameRate = 0.0;
-    int sampleRate = 0;
-    int channels = 0;
-};
-
 class ProjectRenderer {
 public:
-    static constexpr int kSampleRate = 44100;
-    static constexpr int kChannels = 2;
-    static constexpr const char* kVideoOutput = "out0";
-    static constexpr const char* kAudioOutput = "out1";
-
     // False (with `error`) when the window is empty or a clip file is no longer acceptable.
     static bool render(const Project& project, TimeWindow window, ProjectGraph& out,
                        std::string* error = nullptr);
