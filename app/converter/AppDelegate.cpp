@@ -12,6 +12,8 @@ AppDelegate::AppDelegate(ConvertController& hub, QObject* parent) : QObject(pare
 void AppDelegate::applicationDidFinishLaunching() {
     shell::setConvertController(&m_hub);
     m_hub.run();
+    if (m_usbWatcherStart)
+        m_usbWatcherStart();
     m_hub.setCurrentFunctionType(FunctionTypeMediaPlayer);
     if (m_showFirstWindow)
         m_showFirstWindow();

@@ -25,6 +25,8 @@ public:
 
     // The first window to show at start (the launch window, once it exists).
     void setShowFirstWindow(std::function<void()> show) { m_showFirstWindow = std::move(show); }
+    // Starts the camera-card watcher once start-up is done (the import tools attach here).
+    void setUsbWatcherStart(std::function<void()> start) { m_usbWatcherStart = std::move(start); }
     void setNormalizerCleanup(std::function<void()> cleanup) {
         m_normalizerCleanup = std::move(cleanup);
     }
@@ -33,4 +35,5 @@ private:
     ConvertController& m_hub;
     std::function<void()> m_showFirstWindow;
     std::function<void()> m_normalizerCleanup;
+    std::function<void()> m_usbWatcherStart;
 };

@@ -136,6 +136,11 @@ void ConvertController::StopConvert() {
     m_run->StopConvert();
 }
 
+void ConvertController::playSelectedFile() {
+    if (const auto task = getSelectEncodingTask(); task && m_playHook)
+        m_playHook(task.get());
+}
+
 void ConvertController::OptionsSettings() {
     if (m_optionsHook && !isRunning())
         m_optionsHook(getSelectEncodingTask().get());

@@ -80,6 +80,9 @@ public:
     void StartConvert();
     void PauseConvert();
     void StopConvert();
+    // A double click in the list: the media player attaches here.
+    void playSelectedFile();
+    void setPlayHook(std::function<void(EncodingTask*)> hook) { m_playHook = std::move(hook); }
     // The options button; the options dialog attaches here.
     void OptionsSettings();
     void setOptionsHook(std::function<void(EncodingTask*)> hook) {
@@ -126,4 +129,5 @@ private:
     std::function<void()> m_closeLaunchWindow;
     std::function<void()> m_backHome;
     std::function<void(EncodingTask*)> m_optionsHook;
+    std::function<void(EncodingTask*)> m_playHook;
 };

@@ -64,6 +64,8 @@ void ConverterWindow::connectButtons() {
             &ConvertController::addFilesWithoutFilter);
     connect(m_ui->taskList, &MyCollectionView::filesDropped, hub,
             &ConvertController::addFilesWithoutFilter);
+    connect(m_ui->taskList, &MyCollectionView::playRequested, hub,
+            &ConvertController::playSelectedFile);
     connect(m_ui->taskList, &MyCollectionView::deleteRequested, hub,
             &ConvertController::DeleteInputVideos);
     connect(m_ui->taskList, &MyCollectionView::contextMenuRequested, this, [this](QPoint global) {

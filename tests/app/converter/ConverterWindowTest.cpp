@@ -169,3 +169,29 @@ TEST(Screenshot, Converter) {
     EXPECT_GT(picture.width(), 800);
     list.taskAt(1)->setIsRunning(false);
 }
+
+TEST(ConverterWindow, ClosingDuringARunAsksThenStopsAndCloses) {
+    StartedHub started;
+    showWindow(started);
+    started.addAndWait({q(fixtures::videoWithAudio(8.0))});
+    ConvertTaskListModel& list = started.hub->taskList();
+    ASSERT_EQ(list.rowCount(), 1);
+    const auto task = list.taskAt(0);
+    started.hub->StartConvert();
+    const QString output = task->outputName();
+    ASSERT_TRUE(waitUntil([&] { return task->progression() > 0; }));
+    QWidget* window = started.hub->window().widget();
+
+    started.dialogs.scriptAlert(1); // "cancel": the run goes on, the window stays
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(started.hub->isRunning());
+
+    started.dialogs.scriptAlert(0); // "ok": stop, then close
+    window->close();
+    ASSERT_TRUE(waitUntil([&] { return !window->isVisible(); }));
+    EXPECT_FALSE(started.hub->isRunning());
+    EXPECT_EQ(task->outcome(), TaskOutcome::Stopped);
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_GT(fixtures::probeDuration(output.toStdString()), 0.0);
+}
