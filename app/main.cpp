@@ -24,6 +24,7 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
+    platform::installLibraryLogging();
     QApplication::setApplicationName(platform::applicationName());
     QApplication::setApplicationVersion(platform::applicationVersion());
     QApplication::setDesktopFileName(QStringLiteral("quillomar-kinetta"));
