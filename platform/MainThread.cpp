@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QThread>
 
+#include <condition_variable>
 #include <mutex>
 
 namespace platform {
@@ -58,18 +59,22 @@ void runOnMainAndWait(const std::function<void()>& fn) {
         fn();
         return;
     }
-    // The hand-off lock taken on both sides, before and after the work: the same visible order
-    // both ways.
-    { const std::lock_guard guard(handoffLock); }
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [&fn] {
-            { const std::lock_guard guard(handoffLock); }
-            fn();
-            const std::lock_guard guard(handoffLock);
-        },
-        Qt::BlockingQueuedConnection);
-    const std::lock_guard guard(handoffLock);
+    // Queued like runOnMain and waited for here, under locks a thread sanitizer sees (Qt's own
+    // blocking call waits on a semaphore it cannot see). The GUI thread signals while holding
+    // the lock, so this frame cannot end while it still touches the waiter.
+    struct Waiter {
+        std::mutex lock;
+        std::condition_variable wake;
+        bool done = false;
+    } waiter;
+    runOnMain([&fn, &waiter] {
+        fn();
+        const std::lock_guard guard(waiter.lock);
+        waiter.done = true;
+        waiter.wake.notify_one();
+    });
+    std::unique_lock guard(waiter.lock);
+    waiter.wake.wait(guard, [&waiter] { return waiter.done; });
 }
 
 } // namespace platform
