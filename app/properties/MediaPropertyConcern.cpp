@@ -1,0 +1,72 @@
+#include "MediaPropertyConcern.h"
+
+#include "DialogService.h"
+#include "Localization.h"
+#include "MainThread.h"
+#include "MediaPropertyTexts.h"
+#include "NSPropertyWindow.h"
+
+#include <QThreadPool>
+#include <QWidget>
+
+namespace {
+
+void showAlert(const QString& key, const QString& path) {
+    platform::AlertRequest alert;
+    alert.title = platform::localized("Alert");
+    alert.message = platform::localized(key).replace(QStringLiteral("%@"), path);
+    alert.buttons = {platform::localized("OK")};
+    platform::dialogService().runAlert(alert);
+}
+
+} // namespace
+
+MediaPropertyConcern::MediaPropertyConcern(QObject* parent)
+    : QObject(parent), m_propertyWindow(std::make_unique<NSPropertyWindow>()) {}
+
+MediaPropertyConcern::~MediaPropertyConcern() = default;
+
+void MediaPropertyConcern::ShowMediaProperty(const QString& path, QWidget* over) {
+    if (path.isEmpty())
+        return;
+    // Refused before any work: the record's name field holds 1023 bytes and a name is never cut.
+    if (path.toUtf8().size() >= int(sizeof(MediaInfo::filename))) {
+        showAlert(QStringLiteral("'%@' is too long a path to be opened."), path);
+        emit mediaPropertyAnswered();
+        return;
+    }
+    m_over = over;
+    const int request = ++m_request;
+    QPointer<MediaPropertyConcern> self(this);
+    QThreadPool::globalInstance()->start([self, path, request] {
+        auto info = std::make_shared<MediaInfo>();
+        const ProbeOutcome outcome = probeMediaFile(path, info.get());
+        platform::runOnMain([self, path, request, info, outcome] {
+            if (!self || request != self->m_request)
+                return;
+            if (outcome != ProbeOutcome::Ok) {
+                showAlert(
+                    QStringLiteral("'%@' isn't valid video or audio file and cannot be played."),
+                    path);
+                emit self->mediaPropertyAnswered();
+                return;
+            }
+            NSPropertyWindow& properties = *self->m_propertyWindow;
+            properties.ShowMediaInfomation(*info);
+            QWidget* window = properties.window();
+            if (QWidget* over = self->m_over) {
+                const QRect frame = over->frameGeometry();
+                window->move(frame.x() + (frame.width() - window->frameGeometry().width()) / 2,
+                             frame.y() + (frame.height() - window->frameGeometry().height()) / 2);
+            }
+            window->show();
+            window->raise();
+            window->activateWindow();
+            emit self->mediaPropertyAnswered();
+        });
+    });
+}
+
+void MediaPropertyConcern::CloseMediaProperty() {
+    m_propertyWindow->OK();
+}
