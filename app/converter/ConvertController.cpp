@@ -4,11 +4,14 @@
 #include "ConverterWindow.h"
 #include "DestinationFolder.h"
 #include "DialogService.h"
+#include "EncodingTask.h"
 #include "FormatChoice.h"
 #include "ItemEnabling.h"
 #include "Localization.h"
 #include "Log.h"
 #include "MainController.h"
+#include "NSOptionsWindow.h"
+#include "OptionsConcern.h"
 #include "RunControl.h"
 #include "TaskIntake.h"
 #include "shell/GlobalControllers.h"
@@ -27,6 +30,11 @@ ConvertController::ConvertController(QObject* parent)
     m_intake.reset(makeIntake());
     m_run = std::make_unique<RunControl>(*m_engine, *m_list, *m_destination);
     m_formatPicker->setDelegate(this);
+    m_options = std::make_unique<OptionsConcern>();
+    connect(m_options.get(), &OptionsConcern::taskOptionsChanged, this, [this](EncodingTask* task) {
+        m_list->taskChanged(task);
+        updateOutputFileName();
+    });
     m_window = std::make_unique<ConverterWindow>(*this);
     connect(m_list.get(), &ConvertTaskListModel::countChanged, this,
             &ConvertController::itemStateChanged);
@@ -44,6 +52,7 @@ ConvertController::~ConvertController() {
     m_window.reset();
     m_intake.reset();
     m_run.reset();
+    m_options.reset();
 }
 
 TaskIntake* ConvertController::makeIntake() {
@@ -142,8 +151,8 @@ void ConvertController::playSelectedFile() {
 }
 
 void ConvertController::OptionsSettings() {
-    if (m_optionsHook && !isRunning())
-        m_optionsHook(getSelectEncodingTask().get());
+    if (!isRunning())
+        m_options->OptionsSettings(getSelectEncodingTask().get(), windowWidget());
 }
 
 ItemState ConvertController::itemState() const {

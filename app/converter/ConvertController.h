@@ -18,6 +18,7 @@ class ConverterWindow;
 class DestinationFolder;
 class EncodingTask;
 class MainController;
+class OptionsConcern;
 class RunControl;
 class TaskIntake;
 struct ItemState;
@@ -68,6 +69,18 @@ public:
     void changeCurrentItemAudioTrack(int row, int index);
     void changeCurrentItemSubtitleTrack(int row, int index);
     void updateSelectItemQuality(int row, const QString& quality);
+    // A profile chosen from a profile pop-up (its INI path, name, icon): for the row's task, or
+    // after the apply-to-all question for every task.
+    void changeCurrentItemProfile(int row, const QString& iniFile, const QString& name,
+                                  const QString& iconName);
+    void chooseOutputProfile(int row, const QString& iniFile, const QString& name,
+                             const QString& iconName);
+    void SelectAll();
+    void SelectNone();
+    void CheckAll();
+    void UnCheckAll();
+    void CheckSelected();
+    void UncheckSelected();
     void ApplyProfileToAllItems();
     void applyCurrentSettingsToAllTasks(const EncodingTask& reference);
     void updateOutputFileName();
@@ -83,11 +96,8 @@ public:
     // A double click in the list: the media player attaches here.
     void playSelectedFile();
     void setPlayHook(std::function<void(EncodingTask*)> hook) { m_playHook = std::move(hook); }
-    // The options button; the options dialog attaches here.
+    // The options button: the options dialog for the selected task.
     void OptionsSettings();
-    void setOptionsHook(std::function<void(EncodingTask*)> hook) {
-        m_optionsHook = std::move(hook);
-    }
     // Quits; a run is stopped cleanly first (after asking).
     void QuitApp();
     // The converter window is closing: true when it may (a run was stopped after asking);
@@ -107,6 +117,7 @@ public:
     DestinationFolder& destination() { return *m_destination; }
     KNXFormatViewController& formatPicker() { return *m_formatPicker; }
     ConverterWindow& window() { return *m_window; }
+    OptionsConcern& options() { return *m_options; }
 
 signals:
     // Buttons and menu items follow the run state and the list.
@@ -122,12 +133,12 @@ private:
     std::unique_ptr<KNXFormatViewController> m_formatPicker;
     std::unique_ptr<TaskIntake> m_intake;
     std::unique_ptr<RunControl> m_run;
+    std::unique_ptr<OptionsConcern> m_options;
     std::unique_ptr<ConverterWindow> m_window;
     bool m_started = false;
     int m_currentFunctionType = 0;
     int m_currentFormatViewType = 0;
     std::function<void()> m_closeLaunchWindow;
     std::function<void()> m_backHome;
-    std::function<void(EncodingTask*)> m_optionsHook;
     std::function<void(EncodingTask*)> m_playHook;
 };

@@ -189,3 +189,56 @@ void ConvertController::refreshOutputQualities(const QStringList& qualities,
     }
     updateOutputFileName();
 }
+
+void ConvertController::changeCurrentItemProfile(int row, const QString& iniFile,
+                                                 const QString& name, const QString& iconName) {
+    const auto task = m_list->taskAt(row);
+    if (!task || isRunning())
+        return;
+    m_list->selectOnly(row);
+    converter::changeProfile(*task, iniFile, name, iconName, m_formatPicker->arrayQualities(),
+                             destinationFolder());
+}
+
+void ConvertController::chooseOutputProfile(int row, const QString& iniFile, const QString& name,
+                                            const QString& iconName) {
+    if (isRunning() || !m_list->taskAt(row))
+        return;
+    const bool toAll = m_list->rowCount() > 1 &&
+                       platform::dialogService().ask(
+                           localized(QStringLiteral("Tips")),
+                           localized(QStringLiteral("Apply the changes to all tasks?")),
+                           localized(QStringLiteral("YES")), localized(QStringLiteral("NO")));
+    if (!toAll) {
+        changeCurrentItemProfile(row, iniFile, name, iconName);
+    } else {
+        // Each task takes the profile with its own source values, audio map and subtitle.
+        for (int each = 0; each < m_list->rowCount(); ++each)
+            changeCurrentItemProfile(each, iniFile, name, iconName);
+    }
+    updateOutputFileName();
+}
+
+void ConvertController::SelectAll() {
+    m_list->selectAll();
+}
+
+void ConvertController::SelectNone() {
+    m_list->selectNone();
+}
+
+void ConvertController::CheckAll() {
+    m_list->setAllChecked(true);
+}
+
+void ConvertController::UnCheckAll() {
+    m_list->setAllChecked(false);
+}
+
+void ConvertController::CheckSelected() {
+    m_list->setSelectedChecked(true);
+}
+
+void ConvertController::UncheckSelected() {
+    m_list->setSelectedChecked(false);
+}

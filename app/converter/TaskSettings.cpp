@@ -2,8 +2,11 @@
 
 #include "ConversionOption.h"
 #include "EncodingTask.h"
+#include "ImageLookup.h"
 #include "KNXCommonMethods.h"
+#include "libini.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstring>
@@ -148,6 +151,38 @@ void changeQuality(EncodingTask& task, const QString& quality, const QString& fo
     keepSourceValues(fresh, current);
     fresh.bDisableVideo = fresh.bDisableVideo || task.mediaInfo()->video_stream_index < 0;
     refreshDefaultBitRate(fresh);
+    task.setQuality(quality);
+    task.setOutputOption(&fresh);
+    refreshOutputTexts(task);
+    giveUniqueName(task, folder);
+}
+
+void changeProfile(EncodingTask& task, const QString& iniFile, const QString& name,
+                   const QString& iconName, const QStringList& qualities, const QString& folder) {
+    const QByteArray ini = QFile::encodeName(iniFile);
+    QString quality = qualities.value(0);
+    ConversionOption fresh{};
+    if (quality.isEmpty() ||
+        !LoadConversionOption(quality.toUtf8().constData(), &fresh, ini.constData()) ||
+        fresh.TargetType[0] == '\0') {
+        // The profile has no section of that name: its own first quality.
+        char sections[kIniMaxSections][kIniSectionNameSize] = {};
+        const int count = GetAllSetions(ini.constData(), sections);
+        if (count <= 0)
+            return;
+        quality = QString::fromUtf8(sections[0]);
+        fresh = ConversionOption{};
+        if (!LoadConversionOption(sections[0], &fresh, ini.constData()))
+            return;
+    }
+    keepSourceValues(fresh, *task.outputOption());
+    copyField(fresh.ProfileIcon, iconName);
+    fresh.bDisableVideo = fresh.bDisableVideo || task.mediaInfo()->video_stream_index < 0;
+    refreshDefaultBitRate(fresh);
+    task.setIniFileName(iniFile);
+    task.setProfile(name);
+    task.setProfileImage(platform::imageNamed(iconName));
+    task.setArrayQuality(qualities.isEmpty() ? QStringList{quality} : qualities);
     task.setQuality(quality);
     task.setOutputOption(&fresh);
     refreshOutputTexts(task);

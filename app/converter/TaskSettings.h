@@ -3,6 +3,7 @@
 // quality, copying another task's settings, and the output texts that follow from a record.
 // Plain functions over EncodingTask, GUI thread.
 #include <QString>
+#include <QStringList>
 
 class EncodingTask;
 struct ConversionOption;
@@ -30,6 +31,11 @@ QString sizeEstimateText(double bytes);
 // audio map and subtitle; refreshes the bit rate and output texts and gives it a unique name in
 // folder.
 void changeQuality(EncodingTask& task, const QString& quality, const QString& folder);
+// Gives the task another profile (a profile pop-up's choice): its INI, name and icon, the
+// first of qualities (the picker's list), the record of that section with the task's own
+// source size, audio map and subtitle; when the profile has no such section, its first one.
+void changeProfile(EncodingTask& task, const QString& iniFile, const QString& name,
+                   const QString& iconName, const QStringList& qualities, const QString& folder);
 // Copies reference's profile, quality and record into task, keeping task's own source values
 // (size, audio bit rate, frame rate, audio map, subtitle) and deriving bDisableVideo from its
 // own media; recomputes its output texts and name.

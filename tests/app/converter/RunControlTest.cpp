@@ -46,7 +46,7 @@ TEST(RunControl, StopWhilePausedCancelsAndTheNextRunCompletesUnderANewName) {
     const int heldAt = task->progression();
     waitUntil([] { return false; }, 800);
     EXPECT_EQ(task->progression(), heldAt);
-    started.hub->PauseConvert();                // resume
+    started.hub->PauseConvert(); // resume
     EXPECT_FALSE(started.hub->itemState().paused);
     started.hub->PauseConvert();    // and pause again
     started.dialogs.scriptAlert(0); // "ok" to the stop question
