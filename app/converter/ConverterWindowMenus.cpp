@@ -25,6 +25,8 @@ void ConverterWindow::buildContextMenu() {
         {"RightMenuRemove", ItemTagRemoveSelected, &ConvertController::DeleteInputVideos},
         {"RightMenuClearAll", ItemTagClearAll, &ConvertController::ClearAllInputVideos},
         {"RightMenuApplyToAll", 207, &ConvertController::ApplyProfileToAllItems},
+        {"RightMenuSelectAll", ItemTagSelectAll, &ConvertController::SelectAll},
+        {"RightMenuSelectNone", ItemTagSelectNone, &ConvertController::SelectNone},
         {"RightMenuOpenDestination", ItemTagOpenDestination, &ConvertController::OpenDestination},
     };
     for (const Item& item : items) {
