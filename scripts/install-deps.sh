@@ -18,6 +18,8 @@ packages=(
   libudev-dev libxcb1-dev libxcb-keysyms1-dev
   # effects, lossless MP3 gain
   frei0r-plugins mp3gain
+  # desktop: opening the output folder in the file manager
+  xdg-utils
   # tests
   libgtest-dev libgmock-dev xvfb xauth locales
   # benchmarks' reference tools
