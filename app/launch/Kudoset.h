@@ -62,6 +62,10 @@ public:
     KudosetDelegate* delegate = nullptr; // not owned; null: the default bodies
 
     QMessageBox* visibleAlert() const { return m_visibleAlert; }
+    // The window the box belongs to (the converter's), replacing the environment's.
+    void setMainWindow(std::function<QWidget*()> mainWindow) {
+        m_environment.mainWindow = std::move(mainWindow);
+    }
 
     void applicationLaunched();
     bool shouldPromptForRating() const;

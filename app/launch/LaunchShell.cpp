@@ -2,6 +2,7 @@
 
 #include "ConverterRegistration.h"
 #include "KNXAboutWindowController.h"
+#include "Kudoset.h"
 #include "LaunchWindowController.h"
 #include "QRKMainWindow.h"
 #include "ShellLinks.h"
@@ -12,6 +13,7 @@
 #include "ConvertController.h"
 #include "ConverterWindow.h"
 #include "ItemEnabling.h"
+#include "RunControl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,6 +38,13 @@ LaunchShell::LaunchShell(ConvertController& hub, AppDelegate& delegate, QObject*
                                      active->close();
                              });
     delegate.setShowFirstWindow([this] { m_launch->showLaunchWindow(); });
+    // The end of the first finished batch of the run: the rating check, on the converter.
+    hub.runControl().setPromptForRatingHook([&hub] {
+        Kudoset::sharedInstance().setMainWindow([&hub]() -> QWidget* {
+            QWidget* converter = hub.window().widget();
+            return converter && converter->isVisible() ? converter : nullptr;
+        });
+    });
 }
 
 LaunchShell::~LaunchShell() = default;

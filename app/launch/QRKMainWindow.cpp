@@ -8,8 +8,9 @@
 #include <QScreen>
 #include <QWindow>
 
-QRKMainWindow::QRKMainWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
-    if (usesOwnFrame())
+QRKMainWindow::QRKMainWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window), m_ownFrame(usesOwnFrame()) {
+    if (m_ownFrame)
         setWindowFlag(Qt::FramelessWindowHint);
     setFixedSize(kSize);
 }
@@ -27,7 +28,7 @@ QPoint QRKMainWindow::clampedOrigin(QPoint proposed, const QRect& available) {
 }
 
 void QRKMainWindow::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !usesOwnFrame())
+    if (event->button() != Qt::LeftButton || !m_ownFrame)
         return QWidget::mousePressEvent(event);
     if (!QRKNExtensionWindow::platformPlacesWindows() && windowHandle()) {
         windowHandle()->startSystemMove();

@@ -31,6 +31,7 @@ protected:
 
 private:
     QRKMainWindowTitleView* m_titleView = nullptr;
+    bool m_ownFrame;
     QPoint m_initialLocation;
     bool m_dragging = false;
 };
