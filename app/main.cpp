@@ -1,8 +1,9 @@
 // The application's entry: the environment before any thread, one instance per user, SDL on
-// the GUI thread, then the hub's start-up and the event loop.
+// the GUI thread, then the hub's start-up, the launch window and the event loop.
 #include "AppDelegate.h"
 #include "ConvertController.h"
 #include "DialogService.h"
+#include "LaunchShell.h"
 #include "Localization.h"
 #include "Log.h"
 #include "Paths.h"

@@ -22,6 +22,12 @@ void AppDelegate::applicationDidFinishLaunching() {
 }
 
 bool AppDelegate::openFiles(const QStringList& paths) {
+    if (!paths.isEmpty() && m_hub.isRunning())
+        return m_hub.openFile(paths); // refused, with the message
+    if (m_dispatch) {
+        m_dispatch(paths);
+        return true;
+    }
     if (paths.isEmpty()) {
         reopen();
         return true;

@@ -15,9 +15,13 @@ public:
 
     // Writes the process-wide pointers, runs the hub's start-up and shows the first window.
     void applicationDidFinishLaunching();
-    // Files handed over: to the converter (refused with a message during a run). Until the
-    // launch window dispatches by tool, every tool's files go to the converter.
+    // Files handed over (the command line, a second launch): refused with a message during a
+    // converter run; else to the dispatch by the current tool when one is set, or the
+    // converter. No files: the current window is brought forward.
     bool openFiles(const QStringList& paths);
+    void setOpenFilesDispatch(std::function<void(const QStringList&)> dispatch) {
+        m_dispatch = std::move(dispatch);
+    }
     // Brings the current window forward (a second launch without files).
     void reopen();
     // Removes the temporary subtitle and project folders; calls the normalizer's clean-up.
@@ -36,4 +40,5 @@ private:
     std::function<void()> m_showFirstWindow;
     std::function<void()> m_normalizerCleanup;
     std::function<void()> m_usbWatcherStart;
+    std::function<void(const QStringList&)> m_dispatch;
 };
