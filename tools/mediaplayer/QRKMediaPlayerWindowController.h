@@ -75,8 +75,11 @@ public:
     void playbackProgress(double fraction, const QString& current) override;
     void timelinePosition(double seconds) override;
 
+    // The hub's two player menu items (openMediaToPlayMenu, fileMediaToPlayMenu): shown while
+    // the window is up, hidden when it closes.
+    void setPlayerMenuItemsVisible(bool visible) { emit playerMenuItemsVisibilityChanged(visible); }
+
 signals:
-    // The hub's two player menu items are shown while the converter's preview is open.
     void playerMenuItemsVisibilityChanged(bool visible);
 
 private:

@@ -3,8 +3,11 @@
 // position slider shows that frame; pause, step, mute and volume; bad files give the alert and
 // leave the window idle; closing stops the engine. Frame n of the fixture has luma 2n (10 fps).
 #include "Fixtures.h"
+#include "MediaPlayerConcern.h"
+#include "MediaPlayerLaunchEntry.h"
 #include "PlayerTestSupport.h"
 #include "QRKMediaPlayerWindowController.h"
+#include "QRKPlayerWindowController.h"
 #include "Screenshot.h"
 #include "ScriptedDialogService.h"
 #include "player.h"
@@ -186,6 +189,65 @@ TEST_F(MediaPlayerWindowTest, BadFilesGiveTheAlertAndLeaveTheWindowIdle) {
         EXPECT_EQ(ui().m_progressSlider->value(), 0);
     }
     EXPECT_TRUE(dialogs.alerts()[1].message.contains("isn't valid video or audio file"));
+}
+
+TEST_F(MediaPlayerWindowTest, TheLaunchTilePlaysTheFirstPlayableDropAndShowsTheWindow) {
+    player->window()->hide();
+    const MediaPlayerLaunchEntry entry = mediaPlayerLaunchEntry(*player);
+    bool menuItems = false;
+    QObject::connect(player.get(),
+                     &QRKMediaPlayerWindowController::playerMenuItemsVisibilityChanged,
+                     [&](bool visible) { menuItems = visible; });
+    entry.drop({QString::fromStdString(fixtures::textFile())}, nullptr);
+    EXPECT_FALSE(entry.isVisible());
+    EXPECT_EQ(FFplay_getState(), kPlayerStateNone);
+
+    const QString file = QString::fromStdString(lumaVideo640());
+    entry.drop({QDir::tempPath(), QString::fromStdString(fixtures::textFile()), file}, nullptr);
+    EXPECT_TRUE(pumpUntil([&] { return entry.isVisible() && player->playback().isPlaying(); }));
+    EXPECT_EQ(player->currentFilename(), file);
+    EXPECT_TRUE(menuItems);
+    player->window()->close();
+    EXPECT_TRUE(pumpUntil([&] { return !entry.isVisible(); }));
+    EXPECT_FALSE(menuItems);
+    EXPECT_EQ(FFplay_getState(), kPlayerStateNone);
+}
+
+TEST_F(MediaPlayerWindowTest, TheConvertersPreviewPlaysTheSelectedTaskAndItsButtonsFollow) {
+    MediaPlayerConcern concern(*player);
+    EXPECT_EQ(concern.updatePlayerButtonStatus(0, false),
+              MediaPlayerConcern::enablePlayerButton(false));
+    EXPECT_EQ(concern.updatePlayerButtonStatus(2, false),
+              (PlayerButtonStatus{false, true, false, false, false}));
+    // Nothing while converting or without a selection.
+    concern.playSelectedFile(QString::fromStdString(lumaVideo640()), true, nullptr);
+    concern.playSelectedFile(QString(), false, nullptr);
+    EXPECT_EQ(FFplay_getState(), kPlayerStateNone);
+
+    concern.playOrPause(QString::fromStdString(lumaVideo640()), false, nullptr);
+    EXPECT_TRUE(pumpUntil([&] { return player->playback().isPlaying(); }));
+    EXPECT_TRUE(player->isConverterPlayer());
+    EXPECT_TRUE(concern.playerMenuItemsVisible());
+    EXPECT_EQ(concern.updatePlayerButtonStatus(2, false),
+              (PlayerButtonStatus{true, true, true, true, true}));
+    EXPECT_EQ(concern.updatePlayerButtonStatus(2, true),
+              MediaPlayerConcern::enablePlayerButton(false));
+    concern.playOrPause(QString(), false, nullptr);
+    EXPECT_TRUE(pumpUntil([&] { return player->playback().isPaused(); }));
+    EXPECT_EQ(concern.updatePlayerButtonStatus(2, false),
+              (PlayerButtonStatus{true, true, true, true, false}));
+    EXPECT_EQ(concern.volumeSlider(100), "VolumeMeter3.tif");
+    EXPECT_EQ(concern.volumeSlider(49), "VolumeMeter1.tif");
+    EXPECT_NEAR(player->playback().getVolume(), 49, 1);
+    EXPECT_EQ(concern.volumeSlider(0), "VolumeMeterMute.tif");
+
+    // A close request on the preview's window: the hub's stopPlay, then hidden, not closed.
+    QWidget previewWindow;
+    previewWindow.show();
+    QRKPlayerWindowController hider(&previewWindow, [&] { concern.stopPlay(); });
+    EXPECT_FALSE(previewWindow.close());
+    EXPECT_FALSE(previewWindow.isVisible());
+    EXPECT_EQ(FFplay_getState(), kPlayerStateNone);
 }
 
 TEST(Screenshot, Player) {
