@@ -1,4 +1,4 @@
-#include "AudioDevice.h"
+#include "AudioDeviceOpen.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "StreamSetup.h"
 
-#include "AudioDevice.h"
+#include "AudioDeviceOpen.h"
 #include "AudioOutput.h"
 #include "AudioPipeline.h"
 #include "StreamDecoder.h"

@@ -2,7 +2,7 @@
 #include "PlayerTestSupport.h"
 
 #include "../support/Fixtures.h"
-#include "AudioDevice.h"
+#include "AudioDeviceOpen.h"
 #include "AudioOutput.h"
 
 #include <gtest/gtest.h>
