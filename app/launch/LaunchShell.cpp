@@ -38,6 +38,7 @@ LaunchShell::LaunchShell(ConvertController& hub, AppDelegate& delegate, QObject*
                                      active->close();
                              });
     delegate.setShowFirstWindow([this] { m_launch->showLaunchWindow(); });
+    delegate.setOpenFilesDispatch([this](const QStringList& paths) { openFiles(paths); });
     // The end of the first finished batch of the run: the rating check, on the converter.
     hub.runControl().setPromptForRatingHook([&hub] {
         Kudoset::sharedInstance().setMainWindow([&hub]() -> QWidget* {

@@ -2,7 +2,9 @@
 // The launch window joined to the hub: the dispatch table with the converter's entries, the
 // launch window as the first window, the shared menu bar on the launch and converter windows,
 // the About window and the links, and files handed to the running application dispatched by the
-// current tool. Made once in main(), after the hub and the application delegate.
+// current tool. Made once in main(), after the hub and the application delegate and before
+// AppDelegate::applicationDidFinishLaunching; it installs itself as the delegate's first window
+// and file dispatch.
 #include <QObject>
 #include <QStringList>
 
