@@ -182,8 +182,13 @@ void KNXPlaybackController::videoPlayerTimer() {
     if (m_resumeAfterSeek.load() && steadySeconds() - m_seekPausedAt > kResumeAnywaySeconds)
         resumeAfterSeek();
     const int state = this->state();
-    if (state == kPlayerStateNone)
+    // The playback ended without us (the engine could not open the input): stopped, once.
+    if (state == kPlayerStateNone) {
+        s_engineOwner.store(nullptr);
+        dropTimer();
+        reportStatus();
         return;
+    }
     const double p = position();
     const double d = FFplay_getDuration();
     if (std::isnan(p) || p > d || p < 0.0 || d <= 0.0)

@@ -3,6 +3,7 @@
 #include "ControllerTestSupport.h"
 #include "Fixtures.h"
 #include "player.h"
+#include "slideshow.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,68 @@ TEST_F(PlaybackControllerTest, AControllerWhosePlaybackWasReplacedStopsReporting
     pumpUntil([] { return false; }, 0.5);
     EXPECT_EQ(firstDelegate.positions.size(), heard);
     EXPECT_TRUE(second.isPlaying());
+}
+
+} // namespace
+
+namespace {
+
+class ControllerTimelineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensureApplication();
+        project = SS_CreateNewProject();
+        ASSERT_TRUE(project);
+        const std::string file = lumaFileWithSound(3);
+        for (int scene = 0; scene < 2; ++scene) {
+            SSClipHandle clip = SS_VideoClip_New(file.c_str(), 0, 0, -1.0, -1.0);
+            ASSERT_TRUE(clip) << SS_GetLastError();
+            ASSERT_EQ(SS_MainVideoTrack_InsertScene(project, scene, clip), 0) << SS_GetLastError();
+        }
+        SS_SetProjectHandle(nullptr, project);
+    }
+    void TearDown() override {
+        KNXPlaybackController::setTimelineCursorProvider(nullptr);
+        SS_SetProjectHandle(nullptr, 0);
+        SS_CloseProject(project);
+    }
+    SSProjectHandle project = 0;
+};
+
+TEST_F(ControllerTimelineTest, TakesTheWindowOfAClipOrFromTheCursorToTheEnd) {
+    KNXPlaybackController controller;
+    const int mainTrack = SS_SwfTrack_GetTrackIndex(project);
+    ASSERT_TRUE(controller.setInfo(true, mainTrack, 1));
+    const SSItemHandle second = SS_Track_GetItemHandle(project, mainTrack, 1);
+    EXPECT_EQ(controller.fileInfo().type, 4);
+    EXPECT_EQ(controller.fileInfo().clip, -1);
+    EXPECT_FLOAT_EQ(controller.fileInfo().fStartTime, float(SS_Clip_GetStartTimeInTrack(second)));
+    EXPECT_NEAR(controller.fileInfo().fStartTime, 3.0, 0.05);
+    EXPECT_NEAR(controller.fileInfo().fDuration, 3.0, 0.05);
+
+    // No such clip: type 0 and the window as it was.
+    EXPECT_FALSE(controller.setInfoTimeline(true, mainTrack, 7));
+    EXPECT_EQ(controller.fileInfo().type, 0);
+    EXPECT_NEAR(controller.fileInfo().fStartTime, 3.0, 0.05);
+    EXPECT_FALSE(controller.setInfoTimeline(true, mainTrack, -1));
+
+    KNXPlaybackController::setTimelineCursorProvider([] { return 1.5; });
+    controller.setMixInfo();
+    EXPECT_EQ(controller.fileInfo().type, 4);
+    EXPECT_FLOAT_EQ(controller.fileInfo().fStartTime, 1.5f);
+    EXPECT_NEAR(controller.fileInfo().fDuration, SS_Track_GetDuration(project, mainTrack) - 1.5,
+                1e-4);
+}
+
+TEST_F(PlaybackControllerTest, AnInputTheEngineCannotOpenEndsAsStopped) {
+    KNXPlaybackController controller;
+    RecordingDelegate delegate;
+    controller.setDelegate(&delegate);
+    controller.playFile(QString::fromStdString(fixtures::textFile()));
+    const int started = delegate.statusChanges;
+    EXPECT_TRUE(pumpUntil([&] { return delegate.statusChanges > started; }, 5.0));
+    EXPECT_FALSE(controller.isPlaying());
+    EXPECT_TRUE(delegate.progress.empty());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // panel and one dropped as text/uri-list play; the time label runs; a click in the middle of the
 // position slider shows that frame; pause, step, mute and volume; bad files give the alert and
 // leave the window idle; closing stops the engine. Frame n of the fixture has luma 2n (10 fps).
+#include "ControllerTestSupport.h"
 #include "Fixtures.h"
 #include "MediaPlayerConcern.h"
 #include "MediaPlayerLaunchEntry.h"
@@ -96,7 +97,17 @@ protected:
     std::vector<int> lumas;
 };
 
+int loudBuffers(const controllertest::PeakRecordingDevice& device, size_t from) {
+    const std::vector<int> peaks = device.peaks();
+    int loud = 0;
+    for (size_t i = from; i < peaks.size(); ++i)
+        loud += peaks[i] > 1000 ? 1 : 0;
+    return loud;
+}
+
 TEST_F(MediaPlayerWindowTest, AChosenFilePlaysAndTheButtonsAct) {
+    // The sound device: a stand-in that keeps what it is given to play.
+    controllertest::PeakRecordingDevice device;
     const std::string file = lumaVideo640();
     dialogs.scriptOpenPanel({QString::fromStdString(file)});
     // No file yet: the play button asks for one.
@@ -110,6 +121,8 @@ TEST_F(MediaPlayerWindowTest, AChosenFilePlaysAndTheButtonsAct) {
     EXPECT_EQ(ui().frameRate->text(), "10.00 fps");
     EXPECT_EQ(ui().channels->text(), "2");
     EXPECT_EQ(ui().sampleRate->text(), "48000 Hz");
+
+    EXPECT_TRUE(pumpUntil([&] { return loudBuffers(device, 0) >= 3; })) << "no sound";
 
     // The time label runs.
     EXPECT_TRUE(pumpUntil([&] { return ui().m_timeLabel->text() == " 0:00:01"; }, 4000))
@@ -143,6 +156,21 @@ TEST_F(MediaPlayerWindowTest, AChosenFilePlaysAndTheButtonsAct) {
     QTest::mouseClick(ui().m_muteButton, Qt::LeftButton);
     EXPECT_EQ(volume->value(), chosen);
     EXPECT_NEAR(player->playback().getVolume(), chosen, 1);
+
+    // Resumed and muted, the device gets silence; unmuted, sound again.
+    QTest::mouseClick(ui().m_playButton, Qt::LeftButton);
+    EXPECT_TRUE(pumpUntil([&] { return player->playback().isPlaying(); }));
+    QTest::mouseClick(ui().m_muteButton, Qt::LeftButton);
+    QTest::qWait(300); // buffers mixed before the change play out
+    const size_t mutedFrom = device.peaks().size();
+    QTest::qWait(400);
+    EXPECT_GT(device.peaks().size(), mutedFrom + 2);
+    EXPECT_EQ(loudBuffers(device, mutedFrom), 0);
+    QTest::mouseClick(ui().m_muteButton, Qt::LeftButton);
+    const size_t unmutedFrom = device.peaks().size();
+    EXPECT_TRUE(pumpUntil([&] { return loudBuffers(device, unmutedFrom) >= 3; }));
+    QTest::mouseClick(ui().m_playButton, Qt::LeftButton);
+    EXPECT_TRUE(pumpUntil([&] { return player->playback().isPaused(); }));
 
     // Resume; closing stops the engine and leaves the labels empty.
     QTest::mouseClick(ui().m_playButton, Qt::LeftButton);
