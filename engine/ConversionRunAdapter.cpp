@@ -1,25 +1,81 @@
 #include "ConversionRunAdapter.h"
 
 #include "EncodingTask.h"
+#include "FfmpegThreadDelegate.h"
 #include "Log.h"
 #include "MainController.h"
 #include "MainThread.h"
 
-#include <QPointer>
-
 #include <algorithm>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
+// The run's side: the runner's delegate and its callback's caller. Shared, so that an adapter
+// destroyed mid-run leaves it to the runner until the run's end notice has been delivered.
+class ConversionRunAdapter::Run : public FfmpegThreadDelegate,
+                                  public std::enable_shared_from_this<Run> {
+public:
+    // GUI thread only.
+    ConversionRunAdapter* front = nullptr;   // null once the adapter is gone
+    std::shared_ptr<FfmpegThread> runner;    // the run in progress or the last one
+    std::shared_ptr<Run> keepAlive;          // self, while a run without adapter ends
+    FfmpegThreadDelegate* forward = nullptr; // set before start, read by the runner
+
+    // Before the runner exists.
+    void reset(const FfmpegThread::TaskList& tasks);
+    void pause();
+    void resume();
+    bool isPaused() const;
+    void stop();
+    bool isStopped() const;
+
+    static int onProgress(int unused0, int unused1, int errorFlag, const char* message,
+                          void* callerObj, double secondsDone);
+
+private:
+    // FfmpegThreadDelegate: conversionEnd on the GUI thread, the rest on the runner thread.
+    void sendFileToiTunes(const QString& outputPath) override;
+    void addFileToDVDMpegList(const QString& outputPath) override;
+    void conversionEnd() override;
+    std::optional<bool> getIsNormalizer() override;
+    std::optional<QString> volumeNormalizer(const QString& inputPath) override;
+    bool addConvertedDuration(double seconds) override;
+    void taskStarting(const std::shared_ptr<EncodingTask>& task) override;
+    void taskFinished(const std::shared_ptr<EncodingTask>& task) override;
+
+    int reportProgress(double secondsDone);
+    // Blocks the runner while paused; true when the run was stopped.
+    bool waitWhilePaused(EncodingTask& task);
+    // Queues fn to the GUI thread; dropped when the adapter is gone by then.
+    void post(std::function<void(ConversionRunAdapter&)> fn);
+
+    mutable std::mutex m_lock; // guards m_paused, m_stopped and m_current
+    std::condition_variable m_wake;
+    bool m_paused = false;
+    bool m_stopped = false;
+    std::shared_ptr<EncodingTask> m_current;
+
+    // Runner thread only (reset before the runner exists).
+    double m_totalSeconds = 0;
+    double m_secondsBefore = 0; // durations of the tasks already ended
+};
 
 ConversionRunAdapter::ConversionRunAdapter(MainController& engine, QObject* parent)
-    : QObject(parent), m_engine(engine) {}
+    : QObject(parent), m_engine(engine), m_run(std::make_shared<Run>()) {
+    m_run->front = this;
+}
 
 ConversionRunAdapter::~ConversionRunAdapter() {
-    if (!m_run)
-        return;
-    if (m_active)
-        stop();
-    m_run->wait();
-    // Its end notice may still be queued for the GUI thread; it must not reach this object.
-    m_run->setDelegate(nullptr);
+    m_run->front = nullptr;
+    if (m_active) {
+        m_run->stop();
+        m_run->keepAlive = m_run;
+    }
+}
+
+void ConversionRunAdapter::setForwardDelegate(FfmpegThreadDelegate* forward) {
+    m_run->forward = forward;
 }
 
 int ConversionRunAdapter::percentOf(double secondsDone, double total) {
@@ -30,10 +86,43 @@ int ConversionRunAdapter::percentOf(double secondsDone, double total) {
 }
 
 bool ConversionRunAdapter::start(const FfmpegThread::TaskList& tasks) {
-    if (m_active || m_engine.isEncoding()) {
+    if (m_active) {
         platform::logWarning("A conversion run is still in progress; the new run was not started");
         return false;
     }
+    m_run->reset(tasks);
+    // The engine refuses (and logs) while it runs another adapter's run.
+    if (!m_engine.startEncodingTasks(tasks, &Run::onProgress, m_run.get()))
+        return false;
+    m_run->runner = m_engine.runningThreadHandle();
+    m_active = true;
+    return true;
+}
+
+void ConversionRunAdapter::pause() {
+    if (m_active)
+        m_run->pause();
+}
+
+void ConversionRunAdapter::resume() {
+    m_run->resume();
+}
+
+bool ConversionRunAdapter::isPaused() const {
+    return m_run->isPaused();
+}
+
+void ConversionRunAdapter::stop() {
+    if (m_active)
+        m_run->stop();
+}
+
+void ConversionRunAdapter::endRun(bool stopped) {
+    m_active = false;
+    emit runEnded(stopped);
+}
+
+void ConversionRunAdapter::Run::reset(const FfmpegThread::TaskList& tasks) {
     {
         const std::lock_guard guard(m_lock);
         m_paused = false;
@@ -45,22 +134,15 @@ bool ConversionRunAdapter::start(const FfmpegThread::TaskList& tasks) {
     for (const auto& task : tasks)
         if (task->bForConvert())
             m_totalSeconds += task->dbDuration();
-    if (!m_engine.startEncodingTasks(tasks, &ConversionRunAdapter::onProgress, this))
-        return false;
-    m_run = m_engine.runningThreadHandle();
-    m_active = true;
-    return true;
 }
 
-void ConversionRunAdapter::pause() {
-    if (!m_active)
-        return;
+void ConversionRunAdapter::Run::pause() {
     const std::lock_guard guard(m_lock);
     if (!m_stopped)
         m_paused = true;
 }
 
-void ConversionRunAdapter::resume() {
+void ConversionRunAdapter::Run::resume() {
     {
         const std::lock_guard guard(m_lock);
         m_paused = false;
@@ -68,46 +150,44 @@ void ConversionRunAdapter::resume() {
     m_wake.notify_all();
 }
 
-bool ConversionRunAdapter::isPaused() const {
+bool ConversionRunAdapter::Run::isPaused() const {
     const std::lock_guard guard(m_lock);
     return m_paused;
 }
 
-void ConversionRunAdapter::stop() {
-    if (!m_active)
-        return;
+void ConversionRunAdapter::Run::stop() {
     {
         const std::lock_guard guard(m_lock);
         m_stopped = true;
         m_paused = false;
     }
     m_wake.notify_all();
-    m_run->setCancel(true);
+    runner->setCancel(true);
 }
 
-bool ConversionRunAdapter::isStopped() const {
+bool ConversionRunAdapter::Run::isStopped() const {
     const std::lock_guard guard(m_lock);
     return m_stopped;
 }
 
-void ConversionRunAdapter::post(std::function<void(ConversionRunAdapter&)> fn) {
-    platform::runOnMain([self = QPointer<ConversionRunAdapter>(this), fn = std::move(fn)] {
-        if (self)
-            fn(*self);
+void ConversionRunAdapter::Run::post(std::function<void(ConversionRunAdapter&)> fn) {
+    platform::runOnMain([self = shared_from_this(), fn = std::move(fn)] {
+        if (self->front)
+            fn(*self->front);
     });
 }
 
-int ConversionRunAdapter::onProgress(int, int, int errorFlag, const char*, void* callerObj,
-                                     double secondsDone) {
+int ConversionRunAdapter::Run::onProgress(int, int, int errorFlag, const char*, void* callerObj,
+                                          double secondsDone) {
     // The caller pointer is the delegate pointer the engine was given.
-    auto* self = static_cast<ConversionRunAdapter*>(static_cast<FfmpegThreadDelegate*>(callerObj));
+    auto* self = static_cast<Run*>(static_cast<FfmpegThreadDelegate*>(callerObj));
     // An error report ends the job; the runner keeps its text as the task's failure reason.
     if (errorFlag)
         return self->isStopped() ? 1 : 0;
     return self->reportProgress(secondsDone);
 }
 
-int ConversionRunAdapter::reportProgress(double secondsDone) {
+int ConversionRunAdapter::Run::reportProgress(double secondsDone) {
     std::shared_ptr<EncodingTask> task;
     {
         const std::lock_guard guard(m_lock);
@@ -120,14 +200,14 @@ int ConversionRunAdapter::reportProgress(double secondsDone) {
     const int percent = percentOf(done, duration);
     const int batch = percentOf(m_secondsBefore + done, m_totalSeconds);
     task->setProgression(percent);
-    post([task, secondsDone, percent, batch](ConversionRunAdapter& self) {
-        emit self.progress(task, secondsDone, percent);
-        emit self.batchProgress(batch);
+    post([task, secondsDone, percent, batch](ConversionRunAdapter& adapter) {
+        emit adapter.progress(task, secondsDone, percent);
+        emit adapter.batchProgress(batch);
     });
     return waitWhilePaused(*task) ? 1 : 0;
 }
 
-bool ConversionRunAdapter::waitWhilePaused(EncodingTask& task) {
+bool ConversionRunAdapter::Run::waitWhilePaused(EncodingTask& task) {
     {
         const std::lock_guard guard(m_lock);
         if (!m_paused || m_stopped)
@@ -146,54 +226,56 @@ bool ConversionRunAdapter::waitWhilePaused(EncodingTask& task) {
     return stopped;
 }
 
-void ConversionRunAdapter::taskStarting(const std::shared_ptr<EncodingTask>& task) {
+void ConversionRunAdapter::Run::taskStarting(const std::shared_ptr<EncodingTask>& task) {
     {
         const std::lock_guard guard(m_lock);
         m_current = task;
     }
-    post([task](ConversionRunAdapter& self) { emit self.taskStarted(task); });
+    post([task](ConversionRunAdapter& adapter) { emit adapter.taskStarted(task); });
 }
 
-void ConversionRunAdapter::taskFinished(const std::shared_ptr<EncodingTask>& task) {
+void ConversionRunAdapter::Run::taskFinished(const std::shared_ptr<EncodingTask>& task) {
     {
         const std::lock_guard guard(m_lock);
         if (m_current == task)
             m_current.reset();
     }
-    if (task->outcome() != TaskOutcome::Skipped)
-        m_secondsBefore += std::max(task->dbDuration(), 0.0);
     const TaskOutcome outcome = task->outcome();
+    if (outcome != TaskOutcome::Skipped)
+        m_secondsBefore += std::max(task->dbDuration(), 0.0);
     const QString reason = task->failureReason();
-    post([task, outcome, reason](ConversionRunAdapter& self) {
-        emit self.taskEnded(task, outcome, reason);
+    post([task, outcome, reason](ConversionRunAdapter& adapter) {
+        emit adapter.taskEnded(task, outcome, reason);
         if (outcome == TaskOutcome::Failed)
-            emit self.errorMessage(reason);
+            emit adapter.errorMessage(reason);
     });
 }
 
-void ConversionRunAdapter::conversionEnd() {
-    m_active = false;
-    emit runEnded(isStopped());
+void ConversionRunAdapter::Run::conversionEnd() {
+    // A run whose adapter is gone frees this side here, once nothing of the run is left to call.
+    const std::shared_ptr<Run> ended = std::move(keepAlive);
+    if (front)
+        front->endRun(isStopped());
 }
 
-void ConversionRunAdapter::sendFileToiTunes(const QString& outputPath) {
-    if (m_forward)
-        m_forward->sendFileToiTunes(outputPath);
+void ConversionRunAdapter::Run::sendFileToiTunes(const QString& outputPath) {
+    if (forward)
+        forward->sendFileToiTunes(outputPath);
 }
 
-void ConversionRunAdapter::addFileToDVDMpegList(const QString& outputPath) {
-    if (m_forward)
-        m_forward->addFileToDVDMpegList(outputPath);
+void ConversionRunAdapter::Run::addFileToDVDMpegList(const QString& outputPath) {
+    if (forward)
+        forward->addFileToDVDMpegList(outputPath);
 }
 
-std::optional<bool> ConversionRunAdapter::getIsNormalizer() {
-    return m_forward ? m_forward->getIsNormalizer() : std::nullopt;
+std::optional<bool> ConversionRunAdapter::Run::getIsNormalizer() {
+    return forward ? forward->getIsNormalizer() : std::nullopt;
 }
 
-std::optional<QString> ConversionRunAdapter::volumeNormalizer(const QString& inputPath) {
-    return m_forward ? m_forward->volumeNormalizer(inputPath) : std::nullopt;
+std::optional<QString> ConversionRunAdapter::Run::volumeNormalizer(const QString& inputPath) {
+    return forward ? forward->volumeNormalizer(inputPath) : std::nullopt;
 }
 
-bool ConversionRunAdapter::addConvertedDuration(double seconds) {
-    return m_forward && m_forward->addConvertedDuration(seconds);
+bool ConversionRunAdapter::Run::addConvertedDuration(double seconds) {
+    return forward && forward->addConvertedDuration(seconds);
 }

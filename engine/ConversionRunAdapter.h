@@ -2,33 +2,34 @@
 // The one bridge from a conversion run to the GUI. A window starts, pauses, resumes and stops a
 // run here and listens to the signals; it implements no C callback and no runner delegate.
 //
-// The adapter is the run's FfmpegThreadDelegate and its progress callback. Percentages come
-// from the seconds done and the task's duration (a zero duration gives 0). Pause blocks the
+// The adapter's run side is the run's FfmpegThreadDelegate and its progress callback. Percentages
+// come from the seconds done and the task's duration (a zero duration gives 0). Pause blocks the
 // job in its progress call (the encoder is held still) until resume or stop; stop answers the
 // job's next call with "stop", so the job in progress ends with a finalized file and no further
 // task starts. Only this run is affected: the library-wide stop is never used.
 //
 // Threads: create, use and destroy the adapter on the GUI thread. Every signal is emitted on
-// the GUI thread, in the order the run produced it; runEnded is the last signal of a run.
+// the GUI thread, in the order the run produced it; runEnded is the last signal of a run. No
+// call waits for the runner: the run's side (its delegate and callback target) outlives an
+// adapter destroyed mid-run until the run has ended.
 #include "FfmpegThread.h"
-#include "FfmpegThreadDelegate.h"
 #include "TaskOutcome.h"
 
 #include <QObject>
 #include <QString>
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 
 class EncodingTask;
 class MainController;
 
-class ConversionRunAdapter : public QObject, public FfmpegThreadDelegate {
+class FfmpegThreadDelegate;
+
+class ConversionRunAdapter : public QObject {
     Q_OBJECT
 public:
     explicit ConversionRunAdapter(MainController& engine, QObject* parent = nullptr);
-    // Stops its own run (if any) and waits for the runner to end; nothing is emitted after.
+    // Stops its own run (if any) without waiting for it; nothing is emitted after.
     ~ConversionRunAdapter() override;
 
     // Starts a run over a snapshot of tasks (only checked ones are converted). False, and
@@ -45,8 +46,9 @@ public:
 
     // Optional: receives the media-library, DVD, normalizer and converted-duration calls of
     // the run (FfmpegThreadDelegate). They are made ON THE RUNNER THREAD; the forward must not
-    // wait for the GUI thread. Not owned; set it before start.
-    void setForwardDelegate(FfmpegThreadDelegate* forward) { m_forward = forward; }
+    // wait for the GUI thread. Not owned; set it before start. It must stay valid until the
+    // run has ended, also when the adapter is destroyed mid-run (MainController::isEncoding).
+    void setForwardDelegate(FfmpegThreadDelegate* forward);
 
     // 100 * min(secondsDone, total) / total, truncated; 0 when total is not above 0.
     static int percentOf(double secondsDone, double total);
@@ -66,37 +68,10 @@ signals:
     void runEnded(bool stopped);
 
 private:
-    // FfmpegThreadDelegate: conversionEnd on the GUI thread, the rest on the runner thread.
-    void sendFileToiTunes(const QString& outputPath) override;
-    void addFileToDVDMpegList(const QString& outputPath) override;
-    void conversionEnd() override;
-    std::optional<bool> getIsNormalizer() override;
-    std::optional<QString> volumeNormalizer(const QString& inputPath) override;
-    bool addConvertedDuration(double seconds) override;
-    void taskStarting(const std::shared_ptr<EncodingTask>& task) override;
-    void taskFinished(const std::shared_ptr<EncodingTask>& task) override;
-
-    static int onProgress(int unused0, int unused1, int errorFlag, const char* message,
-                          void* callerObj, double secondsDone);
-    int reportProgress(double secondsDone);
-    // Blocks the runner while paused; true when the run was stopped.
-    bool waitWhilePaused(EncodingTask& task);
-    bool isStopped() const;
-    // Queues fn to the GUI thread; dropped when the adapter is gone by then.
-    void post(std::function<void(ConversionRunAdapter&)> fn);
+    class Run;
+    void endRun(bool stopped);
 
     MainController& m_engine;
-    FfmpegThreadDelegate* m_forward = nullptr;
-    std::shared_ptr<FfmpegThread> m_run; // GUI thread only
-    bool m_active = false;               // GUI thread only
-
-    mutable std::mutex m_lock; // guards m_paused, m_stopped and m_current
-    std::condition_variable m_wake;
-    bool m_paused = false;
-    bool m_stopped = false;
-    std::shared_ptr<EncodingTask> m_current;
-
-    // Runner thread only (reset by start before the runner exists).
-    double m_totalSeconds = 0;
-    double m_secondsBefore = 0; // durations of the tasks already ended
+    const std::shared_ptr<Run> m_run;
+    bool m_active = false;
 };

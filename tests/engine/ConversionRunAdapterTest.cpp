@@ -1,13 +1,14 @@
 #include "ConversionRunAdapter.h"
 
+#include "FfmpegThreadDelegate.h"
 #include "MainController.h"
 #include "RunTestSupport.h"
-#include "TempHome.h"
 
 #include <gtest/gtest.h>
 
 #include <QThread>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -79,17 +80,8 @@ struct Recorder {
     bool ended = false;
 };
 
-class ConversionRunAdapterTest : public ::testing::Test {
+class ConversionRunAdapterTest : public runtest::RunTest {
 protected:
-    std::string out(const std::string& name) const { return m_home.path() + "/" + name; }
-    // A job slow enough to be caught between two progress reports.
-    std::shared_ptr<EncodingTask> slowTask(const std::string& name) {
-        return runtest::makeTask(fixtures::videoWithAudio(20.0), out(name), "libx264",
-                                 "-preset veryslow");
-    }
-
-    runtest::GuiThread m_gui;
-    fixtures::TempHome m_home;
     MainController m_engine;
 };
 
@@ -259,9 +251,44 @@ TEST_F(ConversionRunAdapterTest, DestroyedMidRunStopsItsRunAndEmitsNothingLater)
         ASSERT_TRUE(adapter.start({task}));
         ASSERT_TRUE(m_gui.runUntil([&] { return sawProgress; }));
     }
-    // The runner has ended; its queued reports and end notice find no adapter.
+    // The runner ends by itself; its queued reports and end notice find no adapter.
+    ASSERT_TRUE(m_gui.runUntil([&] { return !m_engine.isEncoding(); }));
     m_gui.runFor(200);
     EXPECT_FALSE(m_engine.isEncoding());
+    EXPECT_EQ(task->outcome(), TaskOutcome::Stopped);
+}
+
+// Closing a window mid-run must not freeze it: the adapter goes at once even while its runner
+// is busy where no stop reaches it (here inside a delegate question), and the run then ends by
+// itself as stopped.
+TEST_F(ConversionRunAdapterTest, DestroyedWhileTheRunnerIsBusyDoesNotWaitForIt) {
+    struct HoldingForward : FfmpegThreadDelegate {
+        void sendFileToiTunes(const QString&) override {}
+        void addFileToDVDMpegList(const QString&) override {}
+        void conversionEnd() override {}
+        std::optional<bool> getIsNormalizer() override {
+            asked = true;
+            // Held until the test releases it; the bound is a hang guard, not a speed check.
+            for (int i = 0; i < 6000 && !released; ++i)
+                QThread::msleep(10);
+            heldUntilReleased = released.load();
+            return std::nullopt;
+        }
+        std::atomic<bool> asked{false};
+        std::atomic<bool> released{false};
+        std::atomic<bool> heldUntilReleased{false};
+    } forward;
+    auto task = slowTask("closed.mp4");
+    {
+        ConversionRunAdapter adapter(m_engine);
+        adapter.setForwardDelegate(&forward);
+        ASSERT_TRUE(adapter.start({task}));
+        ASSERT_TRUE(m_gui.runUntil([&] { return forward.asked.load(); }));
+    }
+    forward.released = true;
+    ASSERT_TRUE(m_gui.runUntil([&] { return !m_engine.isEncoding(); }));
+    m_gui.runFor(200);
+    EXPECT_TRUE(forward.heldUntilReleased);
     EXPECT_EQ(task->outcome(), TaskOutcome::Stopped);
 }
 

@@ -5,7 +5,6 @@
 #include "FfmpegThreadDelegate.h"
 #include "MainThread.h"
 #include "RunTestSupport.h"
-#include "TempHome.h"
 
 #include <gtest/gtest.h>
 
@@ -55,17 +54,7 @@ public:
     std::atomic<int> ends{0};
 };
 
-class MainControllerRunTest : public ::testing::Test {
-protected:
-    std::string out(const std::string& name) const { return m_home.path() + "/" + name; }
-    std::shared_ptr<EncodingTask> slowTask(const std::string& name) {
-        return runtest::makeTask(fixtures::videoWithAudio(20.0), out(name), "libx264",
-                                 "-preset veryslow");
-    }
-
-    runtest::GuiThread m_gui;
-    fixtures::TempHome m_home;
-};
+using MainControllerRunTest = runtest::RunTest;
 
 // The runner waits for the GUI thread at every report; replacing it from the GUI thread while
 // it runs would wait for it forever. A second start is refused at once instead.

@@ -1,13 +1,17 @@
 #pragma once
 // Shared by the run tests: a GUI-thread application object for queued work, and conversion
-// tasks made straight from a fixture (H.264 + AAC into an output folder).
+// tasks made straight from a fixture (H.264 + AAC into an output folder), and a test fixture
+// with both and a temporary output folder.
 #include "ConversionOption.h"
 #include "EncodingTask.h"
 #include "Fixtures.h"
+#include "TempHome.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
@@ -71,5 +75,17 @@ inline std::shared_ptr<EncodingTask> makeTask(const std::string& input, const st
     task->setOutputOption(&option);
     return task;
 }
+
+class RunTest : public ::testing::Test {
+protected:
+    std::string out(const std::string& name) const { return m_home.path() + "/" + name; }
+    // A job slow enough to be caught between two progress reports.
+    std::shared_ptr<EncodingTask> slowTask(const std::string& name) {
+        return makeTask(fixtures::videoWithAudio(20.0), out(name), "libx264", "-preset veryslow");
+    }
+
+    GuiThread m_gui;
+    fixtures::TempHome m_home;
+};
 
 } // namespace runtest
