@@ -93,6 +93,14 @@ public:
     void StartConvert();
     void PauseConvert();
     void StopConvert();
+    // Timeline projects: the edit button opens the selected .ktpj in the timeline editor (which
+    // attaches here); after the editor saved it for conversion its information is read again.
+    void showVideoEditorWindow();
+    void setVideoEditorHook(std::function<void(const QString& projectPath)> hook) {
+        m_videoEditorHook = std::move(hook);
+    }
+    bool hasVideoEditor() const { return bool(m_videoEditorHook); }
+    void updateTaskInfo();
     // A double click in the list: the media player attaches here.
     void playSelectedFile();
     void setPlayHook(std::function<void(EncodingTask*)> hook) { m_playHook = std::move(hook); }
@@ -141,4 +149,5 @@ private:
     std::function<void()> m_closeLaunchWindow;
     std::function<void()> m_backHome;
     std::function<void(EncodingTask*)> m_playHook;
+    std::function<void(const QString&)> m_videoEditorHook;
 };

@@ -242,3 +242,17 @@ void ConvertController::CheckSelected() {
 void ConvertController::UncheckSelected() {
     m_list->setSelectedChecked(false);
 }
+
+void ConvertController::showVideoEditorWindow() {
+    if (!m_videoEditorHook)
+        return;
+    const auto task = getSelectEncodingTask();
+    const bool project = task && converter::editButtonEnabled({task->fullName()}, false);
+    m_videoEditorHook(project ? task->fullName() : QString());
+}
+
+void ConvertController::updateTaskInfo() {
+    const auto task = getSelectEncodingTask();
+    if (task && !isRunning() && converter::editButtonEnabled({task->fullName()}, false))
+        m_engine->updateFileInfo(*task);
+}

@@ -3,11 +3,14 @@
 #include "ConvertController.h"
 #include "ConvertTaskListModel.h"
 #include "DestinationFolder.h"
+#include "EncodingTask.h"
 #include "ItemEnabling.h"
 #include "KNXFormatViewController.h"
 #include "Localization.h"
 #include "RunControl.h"
+#include "TaskSettings.h"
 #include "ui_ConverterWindow.h"
+#include "window/QRKNExtensionWindow.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -18,15 +21,17 @@ using platform::localized;
 
 ConverterWindow::ConverterWindow(ConvertController& hub, QObject* parent)
     : QObject(parent), m_hub(hub), m_ui(std::make_unique<Ui::ConverterWindow>()),
-      m_widget(std::make_unique<QWidget>()) {
+      m_widget(std::make_unique<QRKNExtensionWindow>()) {
     m_ui->setupUi(m_widget.get());
     m_widget->installEventFilter(this);
+    m_ui->destinationField->installEventFilter(this);
     m_ui->destinationLabel->setText(localized(QStringLiteral("Destination:")));
     m_ui->browseButton->setText(localized(QStringLiteral("Browser")));
     m_ui->openButton->setText(localized(QStringLiteral("Open")));
     m_ui->convertButton->setText(localized(QStringLiteral("Convert")));
     m_ui->dropArea->setText(localized(QStringLiteral("Drag files here or click Add Files")));
     m_ui->optionsButton->setToolTip(localized(QStringLiteral("Output settings")));
+    m_ui->editButton->setText(localized(QStringLiteral("EditBtn")));
 
     if (QWidget* picker = hub.formatPicker().view()) {
         // The picker keeps its own height; the list takes the rest of the window.
@@ -58,6 +63,8 @@ void ConverterWindow::connectButtons() {
             [this] { m_hub.SelectDestination(m_widget.get()); });
     connect(m_ui->openButton, &QPushButton::clicked, hub, &ConvertController::OpenDestination);
     connect(m_ui->optionsButton, &QPushButton::clicked, hub, &ConvertController::OptionsSettings);
+    connect(m_ui->editButton, &QPushButton::clicked, hub,
+            &ConvertController::showVideoEditorWindow);
     connect(m_ui->convertButton, &QPushButton::clicked, hub, &ConvertController::StartConvert);
     connect(m_ui->dropBox, &MyBox::filesDropped, hub, &ConvertController::addFiles);
     connect(m_ui->dropArea, &MyImageView::filesDropped, hub,
@@ -98,8 +105,12 @@ void ConverterWindow::show() {
 
 void ConverterWindow::showDestination(const QString& folder) {
     // A vanished folder leaves the field as it was.
-    if (!folder.isEmpty())
-        m_ui->destinationField->setText(folder);
+    if (folder.isEmpty())
+        return;
+    // The end of the path (the folder's own name) is what a narrow field should show.
+    m_ui->destinationField->setText(folder);
+    m_ui->destinationField->setCursorPosition(int(folder.size()));
+    m_ui->destinationField->setToolTip(folder);
 }
 
 void ConverterWindow::updateEmptyState() {
@@ -120,6 +131,12 @@ void ConverterWindow::validateButton() {
     m_ui->clearButton->setEnabled(isItemEnabled(ItemTagClearAll, state));
     m_ui->browseButton->setEnabled(isItemEnabled(ItemTagChooseDestination, state));
     m_ui->optionsButton->setEnabled(isItemEnabled(ItemTagOptions, state));
+    QStringList selected;
+    for (const int row : m_hub.taskList().selectedRows())
+        selected.append(m_hub.taskList().taskAt(row)->fullName());
+    m_ui->editButton->setEnabled(
+        idle && m_hub.hasVideoEditor() &&
+        converter::editButtonEnabled(selected, m_ui->editButton->isEnabled()));
     m_ui->taskList->setAcceptsFileDrops(idle);
     if (QWidget* picker = m_hub.formatPicker().view())
         picker->setEnabled(idle);
@@ -128,6 +145,8 @@ void ConverterWindow::validateButton() {
 }
 
 bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_ui->destinationField && event->type() == QEvent::Resize)
+        m_ui->destinationField->setCursorPosition(int(m_ui->destinationField->text().size()));
     if (watched == m_widget.get() && event->type() == QEvent::Close) {
         if (!m_hub.windowShouldClose()) {
             event->ignore();

@@ -1,7 +1,8 @@
 #pragma once
-// The converter window: the format picker on top, the task list (or the empty-list drop area)
-// and the bar with the list buttons, the output folder and Convert. The controller owns the
-// form and forwards every action to the hub; buttons follow the hub's run state.
+// The converter window (a tool window, QRKNExtensionWindow): the format picker on top, the task
+// list (or the empty-list drop area) and the bar with the list buttons, the output folder and
+// Convert. The controller owns the form and forwards every action to the hub; buttons follow the
+// hub's run state.
 #include "tasklist/TaskRowLayout.h"
 
 #include <QObject>

@@ -103,6 +103,14 @@ SubtitleChoice loadSubtitle(EncodingTask& task, const QString& path) {
     return SubtitleChoice::Applied;
 }
 
+bool editButtonEnabled(const QStringList& selectedPaths, bool current) {
+    if (selectedPaths.size() != 1)
+        return current;
+    return QFileInfo(selectedPaths.first())
+               .suffix()
+               .compare(QLatin1String("ktpj"), Qt::CaseInsensitive) == 0;
+}
+
 QString sizeEstimateText(double bytes) {
     if (bytes > 1000000)
         return QString::asprintf("%.2fMB", bytes / 1000 / 1000);

@@ -40,6 +40,9 @@ void changeProfile(EncodingTask& task, const QString& iniFile, const QString& na
 // (size, audio bit rate, frame rate, audio map, subtitle) and deriving bDisableVideo from its
 // own media; recomputes its output texts and name.
 void refreshATask(EncodingTask& task, const EncodingTask& reference, const QString& folder);
+// The edit button's state for the selected tasks' paths: with exactly one selected, enabled
+// exactly when it is a timeline project (.ktpj, any letter case); otherwise as it was.
+bool editButtonEnabled(const QStringList& selectedPaths, bool current);
 // The output texts (bit rate, resolution, size estimate, extension, format name) of the task's
 // current record.
 void refreshOutputTexts(EncodingTask& task);

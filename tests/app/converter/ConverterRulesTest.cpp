@@ -161,3 +161,21 @@ TEST(InputExtensions, ByViewType) {
     for (const Case& c : cases)
         EXPECT_EQ(converter::isSupportFormat(c.path, c.viewType), c.accepted) << c.path;
 }
+
+TEST(TaskSettings, EditButtonFollowsASingleProjectSelection) {
+    struct Case {
+        QStringList selected;
+        bool current;
+        bool enabled;
+    } const cases[] = {
+        {{"/p/a.ktpj"}, false, true},
+        {{"/p/a.KTPJ"}, false, true},
+        {{"/p/a.mp4"}, true, false},
+        {{"/p/a.ktpj", "/p/b.ktpj"}, false, false},
+        {{"/p/a.mp4", "/p/b.mp4"}, true, true},
+        {{}, true, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(converter::editButtonEnabled(c.selected, c.current), c.enabled)
+            << c.selected.join(",").toStdString();
+}
