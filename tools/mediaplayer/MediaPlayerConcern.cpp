@@ -5,10 +5,23 @@
 
 #include <QScreen>
 
+MediaPlayerConcern::MediaPlayerConcern(QObject* parent)
+    : QObject(parent), m_ownPlayer(std::make_unique<QRKMediaPlayerWindowController>()),
+      m_player(*m_ownPlayer) {
+    connect(&m_player, &QRKMediaPlayerWindowController::playerMenuItemsVisibilityChanged, this,
+            &MediaPlayerConcern::setMenuItemsVisible);
+}
+
 MediaPlayerConcern::MediaPlayerConcern(QRKMediaPlayerWindowController& player, QObject* parent)
     : QObject(parent), m_player(player) {
     connect(&m_player, &QRKMediaPlayerWindowController::playerMenuItemsVisibilityChanged, this,
             &MediaPlayerConcern::setMenuItemsVisible);
+}
+
+MediaPlayerConcern::~MediaPlayerConcern() = default;
+
+bool MediaPlayerConcern::isConverterPreviewPlayerOpen() const {
+    return m_player.isConverterPlayer() && m_player.window()->isVisible();
 }
 
 void MediaPlayerConcern::playSelectedFile(const QString& selectedPath, bool converting,
@@ -53,6 +66,7 @@ void MediaPlayerConcern::rewind() {
 }
 
 void MediaPlayerConcern::videoSlider(double fraction) {
+    m_bMouseDownOnVideoPosSlider = false;
     if (m_player.playback().isPlaying())
         m_player.playback().seekToPosition(fraction);
 }

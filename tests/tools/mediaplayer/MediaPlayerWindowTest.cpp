@@ -255,11 +255,18 @@ TEST_F(MediaPlayerWindowTest, TheConvertersPreviewPlaysTheSelectedTaskAndItsButt
     concern.playOrPause(QString::fromStdString(lumaVideo640()), false, nullptr);
     EXPECT_TRUE(pumpUntil([&] { return player->playback().isPlaying(); }));
     EXPECT_TRUE(player->isConverterPlayer());
+    EXPECT_TRUE(concern.isConverterPreviewPlayerOpen());
     EXPECT_TRUE(concern.playerMenuItemsVisible());
     EXPECT_EQ(concern.updatePlayerButtonStatus(2, false),
               (PlayerButtonStatus{true, true, true, true, true}));
     EXPECT_EQ(concern.updatePlayerButtonStatus(2, true),
               MediaPlayerConcern::enablePlayerButton(false));
+    // The converter's slider: held, then released at the middle.
+    concern.setBMouseDown(true);
+    EXPECT_TRUE(concern.bMouseDownOnVideoPosSlider());
+    concern.videoSlider(0.5);
+    EXPECT_FALSE(concern.bMouseDownOnVideoPosSlider());
+    EXPECT_DOUBLE_EQ(player->playback().position(), player->playback().duration() * 0.5);
     concern.playOrPause(QString(), false, nullptr);
     EXPECT_TRUE(pumpUntil([&] { return player->playback().isPaused(); }));
     EXPECT_EQ(concern.updatePlayerButtonStatus(2, false),
