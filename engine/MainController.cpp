@@ -236,11 +236,7 @@ QString MainController::getMediaTagFromExplain(const QString& explain, int* medi
     return {};
 }
 
-QString MainController::subtitleLanguage(const QString& code) const {
-    return languageName(code);
-}
-
-QString MainController::languageName(const QString& code) {
+QString MainController::subtitleLanguage(const QString& code) {
     static const QHash<QString, QString> names = {
         {"eng", "English"}, {"chi", "Chinese"},  {"fre", "French"}, {"ger", "German"},
         {"ita", "Italian"}, {"jpn", "Japanese"}, {"kor", "Korean"}, {"por", "Portuguese"},

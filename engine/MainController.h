@@ -69,8 +69,7 @@ public:
     // 2 for subtitles (untouched otherwise).
     static QString getMediaTagFromExplain(const QString& explain, int* mediaType);
     // Display name of a three-letter language code, or empty.
-    QString subtitleLanguage(const QString& code) const;
-    static QString languageName(const QString& code);
+    static QString subtitleLanguage(const QString& code);
     // Extracts subtitle stream `track` of the input into a new temporary .srt file; the path, or
     // empty when nothing usable came out. Safe on any thread.
     static QString createSubtitleFile(const QString& inputPath, const QString& track,

@@ -101,11 +101,12 @@ void MainController::collectTracks(const QString& path, const MediaInfo& info,
         int mediaType = 0;
         const QString label = getMediaTagFromExplain(fromUtf8(stream.explain), &mediaType);
         if (mediaType == 1) {
-            const QString language = languageName(fromUtf8(stream.details.audio.audio_language));
+            const QString language =
+                subtitleLanguage(fromUtf8(stream.details.audio.audio_language));
             out.audioTracks.append(language.isEmpty() ? label : label + ":(" + language + ")");
         } else if (mediaType == 2) {
             const QString language =
-                languageName(fromUtf8(stream.details.subtitle.subtitle_language));
+                subtitleLanguage(fromUtf8(stream.details.subtitle.subtitle_language));
             const QString file = createSubtitleFile(path, QString::number(i), language);
             if (!file.isEmpty() && !out.subtitlePaths.contains(file)) {
                 out.subtitlePaths.append(file);
