@@ -31,8 +31,7 @@ void markCompleted(EncodingTask& task) {
 } // namespace
 
 FfmpegThread::FfmpegThread(TaskList tasks, ConvertProgressCallback callback, void* callerObj)
-    : m_tasks(std::move(tasks)), m_callback(callback), m_callerObj(callerObj),
-      m_delegate(std::make_shared<std::atomic<FfmpegThreadDelegate*>>(nullptr)) {}
+    : m_tasks(std::move(tasks)), m_callback(callback), m_callerObj(callerObj) {}
 
 FfmpegThread::~FfmpegThread() {
     wait();
@@ -97,9 +96,8 @@ void FfmpegThread::startEncoding(EncodingTask& task) {
         markFailed(task, QString::fromStdString(reason.empty() ? "conversion failed" : reason));
     }
 
-    FfmpegThreadDelegate* delegate = this->delegate();
-    if (QString::fromUtf8(task.outputOption()->BurnType) == "DVD" && delegate)
-        delegate->addFileToDVDMpegList(task.outputName());
+    if (QString::fromUtf8(task.outputOption()->BurnType) == "DVD" && m_delegate)
+        m_delegate->addFileToDVDMpegList(task.outputName());
 }
 
 void FfmpegThread::runTask(const std::shared_ptr<EncodingTask>& taskPointer) {
@@ -109,13 +107,14 @@ void FfmpegThread::runTask(const std::shared_ptr<EncodingTask>& taskPointer) {
         m_current = taskPointer;
     }
     m_duration.store(task.dbDuration());
-    FfmpegThreadDelegate* delegate = this->delegate();
-    if (delegate)
-        delegate->taskStarting(taskPointer);
+    if (m_delegate)
+        m_delegate->taskStarting(taskPointer);
     try {
-        const std::optional<bool> normalize = delegate ? delegate->getIsNormalizer() : std::nullopt;
+        const std::optional<bool> normalize =
+            m_delegate ? m_delegate->getIsNormalizer() : std::nullopt;
         const std::optional<QString> normalized =
-            normalize.value_or(false) ? delegate->volumeNormalizer(task.fullName()) : std::nullopt;
+            normalize.value_or(false) ? m_delegate->volumeNormalizer(task.fullName())
+                                      : std::nullopt;
         if (normalized) {
             const QString ownPath = task.fullName();
             task.setFullName(*normalized);
@@ -128,11 +127,11 @@ void FfmpegThread::runTask(const std::shared_ptr<EncodingTask>& taskPointer) {
     } catch (const std::exception& error) {
         markFailed(task, QString::fromUtf8(error.what()));
     }
-    if (delegate) {
+    if (m_delegate) {
         if (task.outputOption()->bIsiTunesSupported)
-            delegate->sendFileToiTunes(task.outputName());
-        delegate->addConvertedDuration(task.dbDuration());
-        delegate->taskFinished(taskPointer);
+            m_delegate->sendFileToiTunes(task.outputName());
+        m_delegate->addConvertedDuration(task.dbDuration());
+        m_delegate->taskFinished(taskPointer);
     }
 }
 
@@ -142,8 +141,8 @@ void FfmpegThread::run() {
             continue;
         if (bCancel()) {
             taskPointer->setOutcome(TaskOutcome::Skipped);
-            if (FfmpegThreadDelegate* delegate = this->delegate())
-                delegate->taskFinished(taskPointer);
+            if (m_delegate)
+                m_delegate->taskFinished(taskPointer);
             continue;
         }
         runTask(taskPointer);
@@ -153,10 +152,6 @@ void FfmpegThread::run() {
         m_current.reset();
     }
     m_ended.store(true);
-    // The notice reads the delegate when it is delivered, so a delegate that detached itself
-    // meanwhile is not called.
-    platform::runOnMain([slot = m_delegate] {
-        if (FfmpegThreadDelegate* delegate = slot->load())
-            delegate->conversionEnd();
-    });
+    if (FfmpegThreadDelegate* delegate = m_delegate)
+        platform::runOnMain([delegate] { delegate->conversionEnd(); });
 }

@@ -31,10 +31,9 @@ public:
     // never waits for.
     ~FfmpegThread() override;
 
-    // Not owned. May be changed at any time; nullptr detaches the delegate, so a conversionEnd
-    // that is still queued for the GUI thread is not delivered to it.
-    void setDelegate(FfmpegThreadDelegate* delegate) { m_delegate->store(delegate); }
-    FfmpegThreadDelegate* delegate() const { return m_delegate->load(); }
+    // Not owned; set before start. It must outlive the run's conversionEnd.
+    void setDelegate(FfmpegThreadDelegate* delegate) { m_delegate = delegate; }
+    FfmpegThreadDelegate* delegate() const { return m_delegate; }
 
     const TaskList& convertTasks() const { return m_tasks; }
     ConvertProgressCallback callback() const { return m_callback; }
@@ -57,8 +56,8 @@ public:
     // Converts one task on the calling thread.
     void startEncoding(EncodingTask& task);
 
-    // True once the run's work is over and conversionEnd has been queued; the thread then only
-    // returns, so waiting for it needs nothing of any other thread.
+    // True once the run's work is over, set just before conversionEnd is queued (so its handler
+    // already sees it); the thread then only returns, so waiting for it needs no other thread.
     bool hasEnded() const { return m_ended.load(); }
 
 protected:
@@ -72,8 +71,7 @@ private:
     const TaskList m_tasks;
     const ConvertProgressCallback m_callback;
     void* const m_callerObj;
-    // Shared with the queued end notice, which may run after this object is gone.
-    const std::shared_ptr<std::atomic<FfmpegThreadDelegate*>> m_delegate;
+    FfmpegThreadDelegate* m_delegate = nullptr;
 
     std::atomic<bool> m_pause{false};
     std::atomic<bool> m_cancel{false};

@@ -17,8 +17,7 @@ public:
     virtual void sendFileToiTunes(const QString& outputPath) = 0;
     // After each task whose option record makes the output a DVD candidate.
     virtual void addFileToDVDMpegList(const QString& outputPath) = 0;
-    // Once, on the GUI thread, when the run is over (also after a cancel). Not called when the
-    // delegate was detached (FfmpegThread::setDelegate(nullptr)) before the call came due.
+    // Once, on the GUI thread, when the run is over (also after a cancel).
     virtual void conversionEnd() = 0;
 
     // Asked before each task; nullopt = not answered.
