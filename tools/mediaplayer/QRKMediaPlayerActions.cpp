@@ -8,8 +8,13 @@
 #include "ui_QRKMediaPlayerWindowController.h"
 
 #include <QStyle>
+#include <QTimer>
 
 #include <cmath>
+
+namespace {
+constexpr int kStepSettleMs = 150;
+} // namespace
 
 void QRKMediaPlayerWindowController::connectActions() {
     connect(m_ui->m_playButton, &QToolButton::clicked, this,
@@ -63,17 +68,36 @@ void QRKMediaPlayerWindowController::stepToNextFrame() {
         return;
     }
     const int state = m_playback->state();
-    if (state == kPlayerStatePlaying || state == kPlayerStatePaused)
+    if (state == kPlayerStatePlaying || state == kPlayerStatePaused) {
         m_playback->nextFrame();
+        // The step's picture comes from the engine a moment later.
+        QTimer::singleShot(kStepSettleMs, this, &QRKMediaPlayerWindowController::showPosition);
+    }
     setPlayImage(false);
 }
 
 void QRKMediaPlayerWindowController::rewind() {
     m_playback->seekBy(-10.0);
+    showPosition();
 }
 
 void QRKMediaPlayerWindowController::forward() {
     m_playback->seekBy(10.0);
+    showPosition();
+}
+
+void QRKMediaPlayerWindowController::showPosition() {
+    const int state = m_playback->state();
+    if (state != kPlayerStatePlaying && state != kPlayerStatePaused)
+        return;
+    const double position = m_playback->position();
+    const double duration = m_playback->duration();
+    if (std::isnan(position) || position < 0.0 || duration <= 0.0)
+        return;
+    if (!m_bMouseDown)
+        m_ui->m_progressSlider->setValue(int(std::lround(position / duration * kPositionSteps)));
+    if (duration >= 1.0)
+        setTimeLabel(position);
 }
 
 void QRKMediaPlayerWindowController::videoProgressSlider() {
@@ -81,8 +105,11 @@ void QRKMediaPlayerWindowController::videoProgressSlider() {
     if (!slider->isSliderDown())
         m_bMouseDown = false;
     const int state = m_playback->state();
-    if (state == kPlayerStatePlaying || state == kPlayerStatePaused)
+    if (state == kPlayerStatePlaying || state == kPlayerStatePaused) {
         m_playback->seekToPosition(double(slider->value()) / kPositionSteps);
+        if (m_playback->duration() >= 1.0)
+            setTimeLabel(m_playback->position());
+    }
 }
 
 void QRKMediaPlayerWindowController::VolumeSlider() {

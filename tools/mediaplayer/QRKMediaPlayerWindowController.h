@@ -90,6 +90,9 @@ private:
     int barHeight() const;
     int titleHeight() const;
     void setTimeLabel(double seconds);
+    // The slider and the time label at the position, also while paused (the poll reports only
+    // while playing): after a seek or a step.
+    void showPosition();
     void setPlayImage(bool pause);
     void updateMuteImage(int volume);
     void windowWillClose();

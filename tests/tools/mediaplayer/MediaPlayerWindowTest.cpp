@@ -136,6 +136,7 @@ TEST_F(MediaPlayerWindowTest, AChosenFilePlaysAndTheButtonsAct) {
                       QPoint(slider->width() / 2, slider->height() / 2));
     EXPECT_TRUE(pumpUntil([&] { return lastLuma() == 60; })) << lastLuma();
     EXPECT_NEAR(player->playback().position(), 3.0, 0.06);
+    EXPECT_EQ(ui().m_timeLabel->text(), " 0:00:03");
     EXPECT_TRUE(player->playback().isPaused());
 
     // Step: the next frame, still paused.
@@ -305,10 +306,11 @@ TEST(Screenshot, Player) {
     QTest::mouseClick(player->ui().m_playButton, Qt::LeftButton); // pause
     ASSERT_TRUE(pumpUntil([&] { return player->playback().isPaused(); }));
     const int before = frames;
-    player->playback().seekToPosition(0.5);
+    CreateBFQSlider* slider = player->ui().m_progressSlider;
+    QTest::mouseClick(slider, Qt::LeftButton, {},
+                      QPoint(slider->width() / 2, slider->height() / 2));
     ASSERT_TRUE(pumpUntil([&] { return frames > before; }));
-    player->ui().m_progressSlider->setValue(QRKMediaPlayerWindowController::kPositionSteps / 2);
-    player->ui().m_timeLabel->setText(" 0:00:04");
+    EXPECT_EQ(player->ui().m_timeLabel->text(), " 0:00:04");
     QTest::qWait(200);
     const QImage picture = fixtures::screenshot(*player->window(), "player");
     EXPECT_FALSE(picture.isNull());
