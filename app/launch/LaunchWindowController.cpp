@@ -15,9 +15,11 @@
 #include "window/QRKNExtensionWindow.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QScreen>
 
 namespace {
 
@@ -194,6 +196,17 @@ void LaunchWindowController::showLaunchWindow() {
     if (HubInterface* hub = shell::gConvertController())
         hub->setCurrentFunctionType(0);
     emit returnedHome();
+    if (!m_placed) {
+        // The first show: centred in the available area of its screen.
+        QScreen* screen =
+            m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
+        if (screen) {
+            QRect frame = m_window->frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            m_window->move(frame.topLeft());
+        }
+        m_placed = true;
+    }
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

@@ -45,7 +45,7 @@ public:
     // The audio-merge button's action (it has no tag and takes no drops); disabled until set.
     void setAudioMergeAction(std::function<void(QWidget* sender)> action);
 
-    // Function type 0, then the launch window comes forward.
+    // Function type 0, then the launch window comes forward (centred the first time).
     void showLaunchWindow();
     // Sent by every tool window when it has closed: function type 0 and returnedHome (the hub
     // clears its converter mode flags there). Shows nothing: the close animation brought the
@@ -81,4 +81,5 @@ private:
     std::function<void(QWidget*)> m_audioMergeAction;
     LaunchTileInput* m_input = nullptr;
     LaunchCategoryPages* m_pages = nullptr;
+    bool m_placed = false; // centred once, at the first show
 };

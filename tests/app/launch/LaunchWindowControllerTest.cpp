@@ -16,8 +16,10 @@
 #include "shell/GlobalControllers.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
@@ -186,6 +188,12 @@ TEST_F(LaunchWindowControllerTest, ClosingAToolReturnsToFunctionTypeZero) {
     controller.showLaunchWindow();
     EXPECT_EQ(hub.functionType, 0);
     EXPECT_TRUE(controller.launchWindow()->isVisible());
+    const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((controller.launchWindow()->frameGeometry().center() - centre).manhattanLength(), 2)
+        << "centred at the first show";
+    controller.launchWindow()->move(5, 40);
+    controller.showLaunchWindow();
+    EXPECT_EQ(controller.launchWindow()->pos(), QPoint(5, 40)) << "later shows keep the place";
 }
 
 TEST_F(LaunchWindowControllerTest, TileOfEachFunctionTypeForTheAnimation) {
