@@ -8,6 +8,7 @@
 #include "LaunchShell.h"
 #include "LaunchWindowController.h"
 #include "QRKMainWindow.h"
+#include "ShellMenus.h"
 #include "ToolDispatch.h"
 #include "ui_LaunchWindow.h"
 
@@ -224,6 +225,8 @@ TEST(Screenshot, Launch) {
         table.registerTool(tag, entry);
     }
     LaunchWindowController launch(table);
+    ShellMenus menus;
+    launch.setMenuBar(menus.createMenuBar(launch.launchWindow()));
     const QImage picture = fixtures::screenshot(*launch.launchWindow(), "launch");
     EXPECT_EQ(picture.size() / picture.devicePixelRatio(), QSize(1028, 712));
     shell::setConvertController(nullptr);
