@@ -1,6 +1,5 @@
 #include "ConversionRunAdapter.h"
 
-#include "FfmpegThreadDelegate.h"
 #include "MainController.h"
 #include "RunTestSupport.h"
 
@@ -262,10 +261,7 @@ TEST_F(ConversionRunAdapterTest, DestroyedMidRunStopsItsRunAndEmitsNothingLater)
 // is busy where no stop reaches it (here inside a delegate question), and the run then ends by
 // itself as stopped.
 TEST_F(ConversionRunAdapterTest, DestroyedWhileTheRunnerIsBusyDoesNotWaitForIt) {
-    struct HoldingForward : FfmpegThreadDelegate {
-        void sendFileToiTunes(const QString&) override {}
-        void addFileToDVDMpegList(const QString&) override {}
-        void conversionEnd() override {}
+    struct HoldingForward : runtest::EndCounter {
         std::optional<bool> getIsNormalizer() override {
             asked = true;
             // Held until the test releases it; the bound is a hang guard, not a speed check.

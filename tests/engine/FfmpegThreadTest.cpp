@@ -55,19 +55,7 @@ class FfmpegThreadTest : public ::testing::Test {
 protected:
     std::shared_ptr<EncodingTask> makeTask(const std::string& input, const char* videoCodec,
                                            const std::string& outName) {
-        auto task = std::make_shared<EncodingTask>();
-        task->setFullName(QString::fromStdString(input));
-        task->setOutputName(QString::fromStdString(m_outDir + "/" + outName));
-        task->setDbDuration(fixtures::probeDuration(input));
-        task->setHasAudioTrack(true);
-        ConversionOption option{};
-        std::strcpy(option.cVideoCodec, videoCodec);
-        std::strcpy(option.cAudioCodec, "aac");
-        std::strcpy(option.Para, "-preset ultrafast");
-        option.nVideoDefaultBitRate = 500;
-        option.nAspect = 4;
-        task->setOutputOption(&option);
-        return task;
+        return runtest::makeTask(input, m_outDir + "/" + outName, videoCodec);
     }
 
     void run(FfmpegThread& thread) {

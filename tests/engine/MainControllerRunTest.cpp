@@ -2,7 +2,6 @@
 // only the controller's own run.
 #include "MainController.h"
 
-#include "FfmpegThreadDelegate.h"
 #include "MainThread.h"
 #include "RunTestSupport.h"
 
@@ -18,12 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Holds its job at the first progress report until released.
-class HoldingDelegate : public FfmpegThreadDelegate {
+class HoldingDelegate : public runtest::EndCounter {
 public:
-    void sendFileToiTunes(const QString&) override {}
-    void addFileToDVDMpegList(const QString&) override {}
-    void conversionEnd() override { ++ends; }
-
     static int hold(int, int, int, const char*, void* caller, double) {
         auto* self = static_cast<HoldingDelegate*>(static_cast<FfmpegThreadDelegate*>(caller));
         self->reported = true;
@@ -34,16 +29,11 @@ public:
 
     std::atomic<bool> reported{false};
     std::atomic<bool> released{false};
-    std::atomic<int> ends{0};
 };
 
 // Like a window's callback: every report waits for the GUI thread.
-class GuiWaitingDelegate : public FfmpegThreadDelegate {
+class GuiWaitingDelegate : public runtest::EndCounter {
 public:
-    void sendFileToiTunes(const QString&) override {}
-    void addFileToDVDMpegList(const QString&) override {}
-    void conversionEnd() override { ++ends; }
-
     static int report(int, int, int, const char*, void* caller, double) {
         auto* self = static_cast<GuiWaitingDelegate*>(static_cast<FfmpegThreadDelegate*>(caller));
         platform::runOnMainAndWait([self] { ++self->reportsOnGui; });
@@ -51,7 +41,6 @@ public:
     }
 
     std::atomic<int> reportsOnGui{0};
-    std::atomic<int> ends{0};
 };
 
 using MainControllerRunTest = runtest::RunTest;

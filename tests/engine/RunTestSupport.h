@@ -4,12 +4,15 @@
 // with both and a temporary output folder.
 #include "ConversionOption.h"
 #include "EncodingTask.h"
+#include "FfmpegThreadDelegate.h"
 #include "Fixtures.h"
 #include "TempHome.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +78,16 @@ inline std::shared_ptr<EncodingTask> makeTask(const std::string& input, const st
     task->setOutputOption(&option);
     return task;
 }
+
+// A delegate that counts the run's ends and ignores the media-library and DVD calls.
+class EndCounter : public FfmpegThreadDelegate {
+public:
+    void sendFileToiTunes(const QString&) override {}
+    void addFileToDVDMpegList(const QString&) override {}
+    void conversionEnd() override { ++ends; }
+
+    std::atomic<int> ends{0};
+};
 
 class RunTest : public ::testing::Test {
 protected:
