@@ -59,25 +59,19 @@ QString KNXCommonMethods::uniqueFileAtDirectory(const QString& folder, const QSt
                                                 const QStringList& taken) {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
     const QString base = dot < 0 ? fileName : fileName.left(dot);
-    if (extension == QLatin1String("jpg")) {
-        const QString stem = escapedForPattern(folder) + QLatin1Char('/') + escapedForPattern(base);
-        for (long long n = 0;; ++n) {
-            const QString number = n == 0 ? QString() : QString::number(n) + QLatin1Char('-');
-            const QString pattern = stem + QLatin1Char('-') + number + QStringLiteral("%d.jpg");
-            if (!taken.contains(pattern) && !QFileInfo::exists(imageSequenceFrame(pattern, 1)))
-                return pattern;
-        }
-    }
-    const auto isFree = [&taken](const QString& path) {
-        return !taken.contains(path) && !QFileInfo::exists(path);
-    };
-    const QString plain = QStringLiteral("%1/%2.%3").arg(folder, base, extension);
-    if (isFree(plain))
-        return plain;
-    for (long long n = 1;; ++n) {
-        const QString candidate =
-            QStringLiteral("%1/%2%3.%4").arg(folder, base, QString::number(n), extension);
-        if (isFree(candidate))
+    const bool frames = extension == QLatin1String("jpg");
+    const QString stem =
+        frames ? escapedForPattern(folder) + QLatin1Char('/') + escapedForPattern(base)
+               : folder + QLatin1Char('/') + base;
+    // Frames "base-%d.jpg", "base-1-%d.jpg", ... (free when the first frame is); other files
+    // "base.ext", "base1.ext", ...
+    for (long long n = 0;; ++n) {
+        const QString number = n == 0 ? QString() : QString::number(n);
+        const QString candidate = frames ? stem + QLatin1Char('-') + number + (n == 0 ? "" : "-") +
+                                               QStringLiteral("%d.jpg")
+                                         : stem + number + QLatin1Char('.') + extension;
+        const QString onDisk = frames ? imageSequenceFrame(candidate, 1) : candidate;
+        if (!taken.contains(candidate) && !QFileInfo::exists(onDisk))
             return candidate;
     }
 }
