@@ -101,10 +101,6 @@ bool loadParameter(const DefinitionReader& reader, const std::string& section,
     return true;
 }
 
-} // namespace
-
-namespace {
-
 bool refuse(FilterProfile& profile, const std::string& iniPath, const std::string& why) {
     platform::logWarning("Effect definition " + iniPath + " refused: " + why);
     profile.ParameterNumber = 0;
