@@ -3,6 +3,7 @@
 #include "AppDelegate.h"
 #include "ConvertController.h"
 #include "DialogService.h"
+#include "ImageLookup.h"
 #include "LaunchShell.h"
 #include "Localization.h"
 #include "Log.h"
@@ -13,6 +14,7 @@
 #include "player.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <clocale>
 #include <cstdio>
@@ -29,6 +31,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(platform::applicationName());
     QApplication::setApplicationVersion(platform::applicationVersion());
     QApplication::setDesktopFileName(QStringLiteral("quillomar-kinetta"));
+    QApplication::setWindowIcon(QIcon(platform::imagePathNamed(QStringLiteral("app_icon"))));
 
     const QStringList files = SingleInstance::normalizeArguments(app.arguments().mid(1));
     SingleInstance instance;
