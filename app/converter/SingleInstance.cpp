@@ -52,18 +52,20 @@ bool SingleInstance::sendToRunning(const QStringList& files, int timeoutMs) {
 }
 
 bool SingleInstance::listen() {
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(serverName())) {
-        // A name nobody answers on was left by an instance that died.
+    {
+        // Asked first: with an access option, listening replaces a live instance's name
+        // instead of failing.
         QLocalSocket probe;
         probe.connectToServer(serverName());
         if (probe.waitForConnected(300))
             return false;
-        QLocalServer::removeServer(serverName());
-        if (!m_server->listen(serverName()))
-            return false;
     }
+    // Nobody answers on a name left by an instance that died.
+    QLocalServer::removeServer(serverName());
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(serverName()))
+        return false;
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::readConnection);
     return true;
 }

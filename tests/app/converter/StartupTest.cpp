@@ -161,3 +161,20 @@ TEST(SingleInstance, ArgumentsBecomeAbsoluteLocalPaths) {
         EXPECT_EQ(SingleInstance::normalizeArguments({c.argument}), QStringList{c.expected})
             << c.argument.toStdString();
 }
+
+TEST(SingleInstance, NameLeftByADeadInstanceIsTakenOver) {
+    fixtures::TempHome home;
+    convertertest::application();
+    // What a crashed instance leaves: the socket's name with nobody listening.
+    const QString leftover = QDir::tempPath() + "/" + SingleInstance::serverName();
+    {
+        QFile stale(leftover);
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    }
+    SingleInstance first;
+    EXPECT_TRUE(first.listen());
+    // A live instance is not taken over.
+    SingleInstance second;
+    EXPECT_FALSE(second.listen());
+    EXPECT_FALSE(SingleInstance::serverName().contains('/'));
+}
