@@ -42,7 +42,9 @@ TEST(RunControl, StopWhilePausedCancelsAndTheNextRunCompletesUnderANewName) {
 
     started.hub->PauseConvert();
     EXPECT_TRUE(started.hub->itemState().paused);
-    waitUntil([] { return false; }, 800); // the report in flight lands, then the job is held
+    // The job is held in its next progress report.
+    ASSERT_TRUE(waitUntil([&] { return task->status() == "Pause"; }));
+    EXPECT_TRUE(list.data(list.index(0), tasklist::PausedRole).toBool());
     const int heldAt = task->progression();
     waitUntil([] { return false; }, 800);
     EXPECT_EQ(task->progression(), heldAt);
