@@ -20,7 +20,8 @@ QString fromUtf8(const char* text) {
 
 MainController::MainController() = default;
 
-// A run still going when the controller goes (the application quits) is stopped and waited for.
+// A run still going when the controller goes (the application quits) is stopped; its runner is
+// waited for here unless a run adapter still holds it.
 MainController::~MainController() {
     cancelEncoding();
 }
