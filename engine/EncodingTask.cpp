@@ -38,20 +38,6 @@ bool EncodingTask::hasFailed() const {
     return now == TaskOutcome::Failed || now == TaskOutcome::Stopped;
 }
 
-void EncodingTask::setIsCompleted(bool value) {
-    if (value)
-        setOutcome(TaskOutcome::Completed);
-    else if (isCompleted())
-        setOutcome(TaskOutcome::None);
-}
-
-void EncodingTask::setHasFailed(bool value) {
-    if (value && !hasFailed())
-        setOutcome(TaskOutcome::Failed);
-    else if (!value && hasFailed())
-        setOutcome(TaskOutcome::None);
-}
-
 void EncodingTask::setMediaInfo(const MediaInfo* info) {
     if (!info || info == &m_mediaInfo)
         return;

@@ -169,10 +169,6 @@ public:
     // Views of the outcome: Completed; Failed or Stopped (a stopped job counts as failed).
     bool isCompleted() const { return outcome() == TaskOutcome::Completed; }
     bool hasFailed() const;
-    // true sets Completed (Failed, unless already failed or stopped); false clears that
-    // outcome back to None.
-    void setIsCompleted(bool value);
-    void setHasFailed(bool value);
     QString status() const { return read(m_status); }
     void setStatus(QString value) { store(m_status, std::move(value)); }
     int progression() const { return m_progression.load(); } // percent, 0 to 100

@@ -100,7 +100,7 @@ TEST(EncodingTask, RunStateWrittenByAWorkerIsSeenWholeAndReported) {
             task.setStatus(percent % 2 ? longStatus : QStringLiteral("Starting..."));
         }
         task.setIsRunning(false);
-        task.setHasFailed(true);
+        task.setOutcome(TaskOutcome::Failed);
     });
     int lastSeen = 0;
     bool monotonic = true;
