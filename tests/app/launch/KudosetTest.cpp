@@ -113,8 +113,7 @@ TEST_F(KudosetTest, WaitsForAMainWindowInHalfSecondSteps) {
     QTest::qWait(Kudoset::kRetryMs + 100);
     EXPECT_EQ(kudoset->visibleAlert(), nullptr);
     windowUp = true;
-    QTest::qWait(Kudoset::kRetryMs + 100);
-    EXPECT_NE(kudoset->visibleAlert(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kudoset->visibleAlert() != nullptr; }, 5000));
 }
 
 TEST_F(KudosetTest, DelegateCanKeepThePromptAndTheStoreClosed) {

@@ -181,6 +181,9 @@ TEST(LaunchWindow, ToolSlidesInWhereTheLaunchWindowStoodAndBack) {
     EXPECT_EQ(tool.geometry().topLeft(), start.topLeft());
     EXPECT_FALSE(launch.launchWindow()->isVisible());
 
+    // Ctrl+W is a shortcut of the window: it needs the window active.
+    tool.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tool));
     QTest::keyClick(&tool, Qt::Key_W, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return closed == 1; }));
     EXPECT_EQ(launch.launchWindow()->geometry().topLeft(), start.topLeft());

@@ -166,7 +166,7 @@ TEST_F(LaunchWindowControllerTest, CategoryButtonsSwitchPagesOnlyTowardsTheOther
     EXPECT_FALSE(controller.isShowAudioCategory()) << "the shown page's button changes nothing";
     controller.selectLaunchCategoryView(ui.audeoToolsBtn);
     EXPECT_TRUE(controller.isShowAudioCategory());
-    QTest::qWait(450);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ui.videoToolsView->isHidden(); }, 5000));
     EXPECT_TRUE(ui.audioToolsView->isVisible());
     EXPECT_FALSE(ui.videoToolsView->isVisible());
     EXPECT_EQ(ui.audioToolsView->geometry().topLeft(), QPoint(0, 0));

@@ -49,7 +49,12 @@ protected:
         QRKNExtensionWindow::setHooks({});
         shell::setConvertController(nullptr);
     }
-    static void waitForAnimation() { QTest::qWait(QRKNExtensionWindow::kAnimationMs + 250); }
+    // Until the window's animation group has ended (it runs 0.5 s), then its last events.
+    void waitForAnimation() {
+        QTest::qWait(QRKNExtensionWindow::kAnimationMs);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !tool.isAnimating(); }, 5000));
+        QTest::qWait(20);
+    }
 
     controlstest::Application app;
     StandInHub hub;
@@ -88,13 +93,13 @@ TEST_F(ExtensionWindowTest, ShowFromTileArrivesWhereTheLaunchWindowStoodAndClose
     EXPECT_DOUBLE_EQ(tool.windowOpacity(), 1.0);
 }
 
-TEST_F(ExtensionWindowTest, LaunchWindowLeavesPastTheRightEdgeOfTheScreen) {
+TEST_F(ExtensionWindowTest, ToolComesFromTheLeftAndTheLaunchWindowLeavesPastTheRightEdge) {
     const int visibleWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
     tool.showWindowAnimation(&tile);
-    QTest::qWait(QRKNExtensionWindow::kAnimationMs - 60);
-    EXPECT_GT(launch.geometry().x(), visibleWidth - 150);
-    EXPECT_LT(tool.geometry().x(), 300);
+    EXPECT_EQ(tool.geometry().topLeft(), QPoint(-900, 120)) << "starts left of the screen";
+    EXPECT_DOUBLE_EQ(tool.windowOpacity(), 0.0);
     waitForAnimation();
+    EXPECT_EQ(launch.geometry().topLeft(), QPoint(visibleWidth, 120));
 }
 
 TEST_F(ExtensionWindowTest, SecondShowOrCloseWhileAnimatingIsRefusedAndLogged) {
