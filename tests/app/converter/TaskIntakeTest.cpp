@@ -7,6 +7,7 @@
 #include "Fixtures.h"
 #include "MainController.h"
 
+#include <QFile>
 #include <QThread>
 
 #include <gtest/gtest.h>
