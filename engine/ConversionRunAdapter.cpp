@@ -252,8 +252,10 @@ void ConversionRunAdapter::Run::taskFinished(const std::shared_ptr<EncodingTask>
 }
 
 void ConversionRunAdapter::Run::conversionEnd() {
-    // A run whose adapter is gone frees this side here, once nothing of the run is left to call.
-    const std::shared_ptr<Run> ended = std::move(keepAlive);
+    // Kept until this call returns, also when a runEnded handler destroys the adapter; a run
+    // whose adapter is gone frees this side here, as nothing of the run calls it any more.
+    const std::shared_ptr<Run> self = shared_from_this();
+    keepAlive.reset();
     if (front)
         front->endRun(isStopped());
 }
