@@ -30,12 +30,12 @@ bench: build
 sanitize:
 	@$(MAKE) test BUILD_DIR=build-asan CMAKE_FLAGS=-DQK_SANITIZE=ON BUILD_TYPE=Debug
 
-# The conversion runner's and the player engine's tests under ThreadSanitizer (build-tsan,
-# Debug). tests/tsan.supp lists the races inside uninstrumented system libraries.
-TSAN_TESTS = ^(FfmpegThreadTest|MainController|ConversionRunAdapter|EncodingTask|.*Player|SeekRequestTest|SeekWindowTest|PlayRangeTest|AudioMixTest)
+# The conversion runner's, the player engine's and the playback controller's tests under
+# ThreadSanitizer (build-tsan, Debug). tests/tsan.supp lists the races inside uninstrumented system libraries.
+TSAN_TESTS = ^(FfmpegThreadTest|MainController|ConversionRunAdapter|EncodingTask|.*Player|SeekRequestTest|SeekWindowTest|PlayRangeTest|AudioMixTest|PlaybackController|ControllerTimeline|Seeks/ControllerSeekTable)
 tsan: deps
 	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQK_TSAN=ON $(CMAKE_FLAGS) >/dev/null
-	@cmake --build build-tsan -j $(JOBS) --target engine_tests player_tests
+	@cmake --build build-tsan -j $(JOBS) --target engine_tests player_tests playback_controller_tests
 	@cd build-tsan && TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp second_deadlock_stack=1" \
 		xvfb-run -a -s "-screen 0 1920x1080x24" ctest -R '$(TSAN_TESTS)' --output-on-failure
 

@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
     const char* ffmpegSetting = std::getenv("QK_FFMPEG");
     const std::string ffmpeg = ffmpegSetting && *ffmpegSetting ? ffmpegSetting : "/usr/bin/ffmpeg";
     QCoreApplication app(argc, argv);
+    // As the application: SDL on the main thread, then the engine's event thread.
+    FFplay_startSdl(nullptr, 0);
     std::thread(FFplay_init).detach();
 
     // Frames 20, 67, 114, ...: from 2 to 49 frames past their key frame.

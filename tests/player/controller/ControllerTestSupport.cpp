@@ -3,6 +3,7 @@
 #include "AudioDevice.h"
 #include "Fixtures.h"
 #include "PlayerTestSupport.h"
+#include "player.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,6 +19,10 @@ void ensureApplication() {
     static char* argv[] = {name, nullptr};
     static QApplication* app = new QApplication(argc, argv);
     (void)app;
+    // SDL starts here, on the main thread, as the application starts it: its set-up writes the
+    // environment, which must not race with the fixtures' child processes reading it.
+    static const int sdl = FFplay_startSdl(nullptr, 0);
+    (void)sdl;
     playertest::ensureEventThread();
 }
 

@@ -34,6 +34,9 @@ void ensureApplication() {
     static char* argv[] = {name, nullptr};
     if (!qApp)
         new QApplication(argc, argv);
+    // On the main thread first, as the application does (SDL's set-up writes the environment).
+    static const int sdl = FFplay_startSdl(nullptr, 0);
+    (void)sdl;
     playertest::ensureEventThread();
 }
 
