@@ -31,7 +31,8 @@ sanitize:
 	@$(MAKE) test BUILD_DIR=build-asan CMAKE_FLAGS=-DQK_SANITIZE=ON BUILD_TYPE=Debug
 
 # The conversion runner's, the player engine's and the playback controller's tests under
-# ThreadSanitizer (build-tsan, Debug). tests/tsan.supp lists the races inside uninstrumented system libraries.
+# ThreadSanitizer (build-tsan, Debug). tests/tsan.supp lists the races inside uninstrumented
+# system libraries.
 TSAN_TESTS = ^(FfmpegThreadTest|MainController|ConversionRunAdapter|EncodingTask|.*Player|SeekRequestTest|SeekWindowTest|PlayRangeTest|AudioMixTest|PlaybackController|ControllerTimeline|Seeks/ControllerSeekTable)
 tsan: deps
 	@cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQK_TSAN=ON $(CMAKE_FLAGS) >/dev/null
