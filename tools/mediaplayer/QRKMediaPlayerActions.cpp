@@ -138,6 +138,7 @@ void QRKMediaPlayerWindowController::muteVolume() {
 }
 
 void QRKMediaPlayerWindowController::stopPlay() {
+    ++m_probeRequest; // a file still being probed does not start after the stop
     m_playback->stop();
     setTimeLabel(0.0);
 }
@@ -158,6 +159,7 @@ void QRKMediaPlayerWindowController::endPlay() {
 }
 
 void QRKMediaPlayerWindowController::windowWillClose() {
+    ++m_probeRequest;
     endPlay();
     m_ui->m_videoDisplayView->clearDisplayData();
     m_currentFilename.clear();

@@ -2,6 +2,7 @@
 
 #include "DialogService.h"
 #include "Localization.h"
+#include "MainThread.h"
 #include "MediaPlayerFormats.h"
 #include "MediaPlayerSizing.h"
 #include "MediaPlayerWindow.h"
@@ -11,8 +12,10 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <QThreadPool>
 
 QRKMediaPlayerWindowController::QRKMediaPlayerWindowController(QObject* parent)
     : QObject(parent), m_ui(std::make_unique<Ui::QRKMediaPlayerWindowController>()),
@@ -103,19 +106,39 @@ int QRKMediaPlayerWindowController::startPlay(const QString& path) {
     }
     m_window->setWindowTitle(QFileInfo(path).fileName());
     m_currentFilename = path;
-    if (!getMediaInfo(path)) {
-        clearMediaInformation();
-        setPlayImage(false);
+    const int request = ++m_probeRequest;
+    // Refused at once: the probe record's name holds 1023 bytes and a name is never cut.
+    if (path.toUtf8().size() >= int(sizeof(MediaInfo::filename))) {
+        probeAnswered(path, MediaInfo{}, ProbeOutcome::PathTooLong);
         return -1;
     }
-    m_reachedEnd = false;
-    const int result = m_playback->playFile(path);
-    return result;
+    // The probe reads the file: on a worker, so a slow disk never stops the window.
+    QPointer<QRKMediaPlayerWindowController> self(this);
+    QThreadPool::globalInstance()->start([self, path, request] {
+        auto info = std::make_shared<MediaInfo>();
+        const ProbeOutcome outcome = probeMediaFile(path, info.get());
+        platform::runOnMain([self, path, request, info, outcome] {
+            if (self && request == self->m_probeRequest)
+                self->probeAnswered(path, *info, outcome);
+        });
+    });
+    return 0;
 }
 
-bool QRKMediaPlayerWindowController::getMediaInfo(const QString& path) {
-    MediaInfo info;
-    const ProbeOutcome outcome = probeMediaFile(path, &info);
+void QRKMediaPlayerWindowController::probeAnswered(const QString& path, const MediaInfo& info,
+                                                   ProbeOutcome outcome) {
+    if (!getMediaInfo(path, info, outcome)) {
+        clearMediaInformation();
+        setPlayImage(false);
+        emit playbackRefused(path);
+        return;
+    }
+    m_reachedEnd = false;
+    m_playback->playFile(path);
+}
+
+bool QRKMediaPlayerWindowController::getMediaInfo(const QString& path, const MediaInfo& info,
+                                                  ProbeOutcome outcome) {
     if (outcome != ProbeOutcome::Ok) {
         const QString key =
             outcome == ProbeOutcome::PathTooLong

@@ -4,6 +4,7 @@
 // step, 10 s jumps, a position slider and a volume slider with mute. Files come from the open
 // panel, a drop on the drop view, the launch tile and the converter's preview. GUI thread only.
 #include "KNXPlaybackController.h"
+#include "MediaPropertyTexts.h"
 #include "sliders/CreateBFQSliderDelegate.h"
 
 #include <QIcon>
@@ -16,7 +17,6 @@
 class MediaPlayerWindow;
 class QRJDragImageView;
 class QRKNExtensionWindow;
-struct MediaInfo;
 namespace Ui {
 class QRKMediaPlayerWindowController;
 }
@@ -41,8 +41,10 @@ public:
     static bool isSupportFormat(const QString& path);
     void playSelectedFile();
     void concludeDrag(const QStringList& paths, QRJDragImageView* sender);
-    // Plays path: probes it, sizes the window, starts the engine. 0 when the engine started;
-    // -1 (after an alert, the window idle) for a path that is too long or not media.
+    // Plays path: probes it on a worker, then sizes the window and starts the engine. 0 when
+    // the probe was started; -1 (after an alert, the window idle) for a path too long for the
+    // probe record. A file that is not media gives the alert once probed (playbackRefused).
+    // A later startPlay, stopPlay or the window's close drops an answer still to come.
     int startPlay(const QString& path);
 
     // Actions of the window.
@@ -81,9 +83,12 @@ public:
 
 signals:
     void playerMenuItemsVisibilityChanged(bool visible);
+    // The file was refused with an alert (too long a path, not media); the window is idle.
+    void playbackRefused(const QString& path);
 
 private:
-    bool getMediaInfo(const QString& path);
+    void probeAnswered(const QString& path, const MediaInfo& info, ProbeOutcome outcome);
+    bool getMediaInfo(const QString& path, const MediaInfo& info, ProbeOutcome outcome);
     void showMediaInformation(const MediaInfo& info);
     void clearMediaInformation();
     void resizeKeepingTop(int width, int height);
@@ -115,4 +120,5 @@ private:
     bool m_isConverterPlayer = false;
     bool m_bMouseDown = false;
     bool m_reachedEnd = false;
+    int m_probeRequest = 0; // only the newest probe's answer is acted on
 };

@@ -11,6 +11,7 @@
 #include "QRKPlayerWindowController.h"
 #include "Screenshot.h"
 #include "ScriptedDialogService.h"
+#include "TempDir.h"
 #include "player.h"
 #include "ui_QRKMediaPlayerWindowController.h"
 #include "window/QRKNExtensionWindow.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
@@ -203,24 +205,59 @@ TEST_F(MediaPlayerWindowTest, ADroppedFilePlaysAndFoldersAndOtherFilesAreIgnored
 }
 
 TEST_F(MediaPlayerWindowTest, BadFilesGiveTheAlertAndLeaveTheWindowIdle) {
-    const std::string truncated = fixtures::generate(
-        "player-window-truncated.mkv", {"-f", "lavfi", "-i", "color=red:s=64x48:d=1", "-c:v",
-                                        "ffv1", "-frames:v", "1", "-f", "rawvideo"});
-    const QString longPath = "/" + QString(4095, 'a');
+    // The first kilobytes of a real file: its header, then nothing.
+    fixtures::TempDir folder;
+    const std::string truncated = folder.file("truncated.mkv");
+    {
+        QFile whole(QString::fromStdString(lumaVideo640()));
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        QFile part(QString::fromStdString(truncated));
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+        part.write(whole.read(600));
+    }
     const QString cases[] = {QString::fromStdString(fixtures::emptyFile()),
                              QString::fromStdString(fixtures::textFile()),
-                             QString::fromStdString(truncated), longPath};
+                             QString::fromStdString(truncated)};
     size_t alerts = 0;
     for (const QString& path : cases) {
-        EXPECT_EQ(player->startPlay(path), -1) << path.left(80).toStdString();
-        ASSERT_EQ(dialogs.alerts().size(), ++alerts);
+        // Playing something first: the bad file stops it and leaves the window idle.
+        player->startPlay(QString::fromStdString(lumaVideo640()));
+        ASSERT_TRUE(pumpUntil([&] { return player->playback().isPlaying(); }));
+        EXPECT_EQ(player->startPlay(path), 0);
+        ASSERT_TRUE(pumpUntil([&] { return dialogs.alerts().size() == alerts + 1; }))
+            << path.toStdString();
+        ++alerts;
         EXPECT_EQ(dialogs.alerts().back().title, "Alert");
-        EXPECT_TRUE(dialogs.alerts().back().message.contains(path.left(60)));
+        EXPECT_TRUE(dialogs.alerts().back().message.contains(path));
+        EXPECT_TRUE(dialogs.alerts().back().message.contains("isn't valid video or audio file"));
         EXPECT_EQ(FFplay_getState(), kPlayerStateNone);
         EXPECT_EQ(ui().resolution->text(), "--");
         EXPECT_EQ(ui().m_progressSlider->value(), 0);
     }
-    EXPECT_TRUE(dialogs.alerts()[1].message.contains("isn't valid video or audio file"));
+
+    // 4096 bytes: refused at once, never cut to the probe record's 1024.
+    const QString longPath = "/" + QString(4095, 'a');
+    EXPECT_EQ(player->startPlay(longPath), -1);
+    ASSERT_EQ(dialogs.alerts().size(), alerts + 1);
+    EXPECT_TRUE(dialogs.alerts().back().message.contains("too long"));
+    EXPECT_EQ(FFplay_getState(), kPlayerStateNone);
+}
+
+TEST_F(MediaPlayerWindowTest, OnlyTheNewestFileAskedForIsPlayed) {
+    // The text file's answer comes after the second request: it is dropped, no alert.
+    player->startPlay(QString::fromStdString(fixtures::textFile()));
+    const QString file = QString::fromStdString(lumaVideo640());
+    player->startPlay(file);
+    EXPECT_TRUE(pumpUntil([&] { return player->playback().isPlaying(); }));
+    QTest::qWait(100);
+    EXPECT_TRUE(dialogs.alerts().empty());
+    EXPECT_EQ(player->currentFilename(), file);
+    // A stop while a file is being probed: it does not start after all.
+    player->stopPlay();
+    player->startPlay(file);
+    player->stopPlay();
+    QTest::qWait(300);
+    EXPECT_EQ(FFplay_getState(), kPlayerStateNone);
 }
 
 TEST_F(MediaPlayerWindowTest, TheLaunchTilePlaysTheFirstPlayableDropAndShowsTheWindow) {
