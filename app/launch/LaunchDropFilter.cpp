@@ -1,8 +1,8 @@
 #include "LaunchDropFilter.h"
 
+#include "droptargets/DropPaths.h"
+
 #include <QFileInfo>
-#include <QMimeData>
-#include <QUrl>
 
 namespace launchdrop {
 
@@ -38,14 +38,7 @@ QString firstFileWithExtension(const QStringList& paths, const QStringList& exte
 }
 
 QStringList localFiles(const QMimeData* mime) {
-    QStringList files;
-    if (!mime || !mime->hasUrls())
-        return files;
-    for (const QUrl& url : mime->urls()) {
-        if (url.isLocalFile())
-            files << url.toLocalFile();
-    }
-    return files;
+    return droptargets::localPaths(mime);
 }
 
 } // namespace launchdrop

@@ -17,7 +17,8 @@ QStringList withoutFolders(const QStringList& paths);
 // when there is none.
 QString firstFileWithExtension(const QStringList& paths, const QStringList& extensions);
 
-// The local files of a drag (text/uri-list with file: URLs); empty for any other drag.
+// The local files of a drag (text/uri-list with file: URLs); empty for any other drag. The
+// windows' one reading of drops (droptargets::localPaths).
 QStringList localFiles(const QMimeData* mime);
 
 } // namespace launchdrop

@@ -1,28 +1,12 @@
 #include "MBImageView.h"
 
 #include "RoundCorner.h"
+#include "droptargets/DropPaths.h"
 #include "shell/GlobalControllers.h"
 #include "shell/HubInterface.h"
 
 #include <QDragEnterEvent>
-#include <QMimeData>
 #include <QPainter>
-#include <QUrl>
-
-namespace {
-
-QStringList localFiles(const QMimeData* mime) {
-    QStringList files;
-    if (!mime || !mime->hasUrls())
-        return files;
-    for (const QUrl& url : mime->urls()) {
-        if (url.isLocalFile())
-            files << url.toLocalFile();
-    }
-    return files;
-}
-
-} // namespace
 
 MBImageView::MBImageView(QWidget* parent) : QWidget(parent) {
     setAcceptDrops(true);
@@ -60,21 +44,21 @@ void MBImageView::resizeEvent(QResizeEvent*) {
 }
 
 void MBImageView::dragEnterEvent(QDragEnterEvent* event) {
-    if (localFiles(event->mimeData()).isEmpty())
+    if (droptargets::localPaths(event->mimeData()).isEmpty())
         return event->ignore();
     event->setDropAction(Qt::CopyAction);
     event->accept();
 }
 
 void MBImageView::dragMoveEvent(QDragMoveEvent* event) {
-    if (localFiles(event->mimeData()).isEmpty())
+    if (droptargets::localPaths(event->mimeData()).isEmpty())
         return event->ignore();
     event->setDropAction(Qt::CopyAction);
     event->accept();
 }
 
 void MBImageView::dropEvent(QDropEvent* event) {
-    const QStringList files = localFiles(event->mimeData());
+    const QStringList files = droptargets::localPaths(event->mimeData());
     const HubInterface* hub = shell::gConvertController();
     if (!files.isEmpty() && !(hub && hub->isRunning()))
         emit filesDropped(files);
