@@ -47,6 +47,10 @@ struct TextCase {
     const char* bitRateText;
 };
 
+void PrintTo(const TextCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 const TextCase kTexts[] = {
     {"FourByThree", 640, 480, 640.0 / 480.0, 25.0, 128000, 44100, 2, "640 * 480", "4 : 3",
      "25.00 fps", "128 kbps"},

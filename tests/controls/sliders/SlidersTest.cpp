@@ -49,6 +49,10 @@ struct ClickCase {
     int expected; // on a 0..1000 slider
 };
 
+void PrintTo(const ClickCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 const ClickCase kClicks[] = {
     {"LeftEdge", 0, 0},
     {"Middle", kWidth / 2, 500},

@@ -17,6 +17,10 @@ struct RuleCase {
     bool stillPending;
 };
 
+void PrintTo(const RuleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 const RuleCase kCases[] = {
     {"StaleReadWhilePlaying", 30.0, 4.2, true, 0.05, 30.0, true},
     {"StaleReadWhilePaused", 30.0, 4.2, false, 0.5, 30.0, true},

@@ -21,6 +21,10 @@ struct SizeCase {
     int showWidth, showHeight;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 constexpr int kBar = 100;
 constexpr int kTitle = 28;
 
