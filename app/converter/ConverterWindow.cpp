@@ -14,6 +14,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 
@@ -34,9 +35,12 @@ ConverterWindow::ConverterWindow(ConvertController& hub, QObject* parent)
     m_ui->editButton->setText(localized(QStringLiteral("EditBtn")));
 
     if (QWidget* picker = hub.formatPicker().view()) {
-        // The picker keeps its own height; the list takes the rest of the window.
+        // The picker is as tall as its categories and one row of icons (its icon list alone
+        // would ask for more); the list takes the rest of the window.
         m_ui->formatHost->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         m_ui->formatHostLayout->addWidget(picker);
+        m_ui->formatHost->setFixedHeight(
+            qMax(picker->minimumSize().height(), picker->minimumSizeHint().height()));
     }
 
     m_ui->taskList->setModel(&hub.taskList());
@@ -107,10 +111,30 @@ void ConverterWindow::showDestination(const QString& folder) {
     // A vanished folder leaves the field as it was.
     if (folder.isEmpty())
         return;
-    // The end of the path (the folder's own name) is what a narrow field should show.
-    m_ui->destinationField->setText(folder);
-    m_ui->destinationField->setCursorPosition(int(folder.size()));
+    m_destinationFolder = folder;
     m_ui->destinationField->setToolTip(folder);
+    elideDestination();
+}
+
+void ConverterWindow::elideDestination() {
+    // Cut in the middle of the parent folders, so that the start of the path and the folder's
+    // own name stay in view; the tool tip holds it whole.
+    QLineEdit* field = m_ui->destinationField;
+    const QFontMetrics metrics = field->fontMetrics();
+    const QMargins margins = field->textMargins();
+    const int room = field->contentsRect().width() - margins.left() - margins.right() - 8;
+    const QString& folder = m_destinationFolder;
+    const qsizetype slash = folder.lastIndexOf(QLatin1Char('/'));
+    const QString name = slash > 0 ? folder.mid(slash) : QString();
+    QString shown = folder;
+    if (metrics.horizontalAdvance(folder) > room) {
+        const int parentRoom = room - metrics.horizontalAdvance(name);
+        shown = name.isEmpty() || parentRoom < metrics.horizontalAdvance(QStringLiteral("/x\u2026"))
+                    ? metrics.elidedText(folder, Qt::ElideMiddle, room)
+                    : metrics.elidedText(folder.left(slash), Qt::ElideMiddle, parentRoom) + name;
+    }
+    field->setText(shown);
+    field->setCursorPosition(0);
 }
 
 void ConverterWindow::updateEmptyState() {
@@ -146,7 +170,7 @@ void ConverterWindow::validateButton() {
 
 bool ConverterWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_ui->destinationField && event->type() == QEvent::Resize)
-        m_ui->destinationField->setCursorPosition(int(m_ui->destinationField->text().size()));
+        elideDestination();
     if (watched == m_widget.get() && event->type() == QEvent::Close) {
         if (!m_hub.windowShouldClose()) {
             event->ignore();

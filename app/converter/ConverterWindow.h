@@ -6,6 +6,7 @@
 #include "tasklist/TaskRowLayout.h"
 
 #include <QObject>
+#include <QString>
 
 #include <memory>
 
@@ -41,6 +42,7 @@ private:
     void buildContextMenu();
     void showRowPopup(int row, tasklist::RowPart part, QPoint globalPos);
     void showDestination(const QString& folder);
+    void elideDestination();
     void updateEmptyState();
 
     ConvertController& m_hub;
@@ -48,4 +50,5 @@ private:
     std::unique_ptr<QWidget> m_widget;
     QMenu* m_contextMenu = nullptr;
     bool m_shownOnce = false;
+    QString m_destinationFolder;
 };

@@ -52,7 +52,23 @@ TEST(ConverterWindow, DroppedFilesConvertIntoTheVideosFolder) {
     showWindow(started);
     Ui::ConverterWindow& ui = started.hub->window().ui();
     // First launch: the folder is shown, the list is empty and Convert has nothing to do.
-    EXPECT_EQ(ui.destinationField->text(), started.hub->destinationFolder());
+    // The folder is shown whole or cut in the middle: its start and its own name stay in view.
+    const QString folder = started.hub->destinationFolder();
+    EXPECT_EQ(ui.destinationField->toolTip(), folder);
+    const QString shown = ui.destinationField->text();
+    const qsizetype cut = shown.indexOf(QChar(0x2026));
+    if (cut < 0) {
+        EXPECT_EQ(shown, folder);
+    } else {
+        EXPECT_TRUE(folder.startsWith(shown.left(cut))) << shown.toStdString();
+        EXPECT_TRUE(folder.endsWith(shown.mid(cut + 1))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("/Quillomar Kinetta"))) << shown.toStdString();
+    }
+    // The picker is no taller than its categories and one row of formats.
+    QWidget* picker = started.hub->formatPicker().view();
+    auto* formats = picker->findChild<QAbstractItemView*>("formatCollectionView");
+    ASSERT_NE(formats, nullptr);
+    EXPECT_LE(ui.formatHost->height() - formats->geometry().bottom(), 12);
     EXPECT_EQ(ui.listStack->currentWidget(), ui.dropArea);
     EXPECT_FALSE(ui.convertButton->isEnabled());
 
@@ -82,7 +98,6 @@ TEST(ConverterWindow, DroppedFilesConvertIntoTheVideosFolder) {
         EXPECT_EQ(QFileInfo(task->outputName()).absolutePath(), started.hub->destinationFolder());
     }
     // The outputs were written before the names moved on; each base got its own file.
-    const QString folder = started.hub->destinationFolder();
     const QStringList written = QDir(folder).entryList({"*." + target}, QDir::Files, QDir::Name);
     ASSERT_EQ(written.size(), 3) << written.join(",").toStdString();
     for (const QString& name : written) {
