@@ -253,6 +253,7 @@ void ConvertController::showVideoEditorWindow() {
 
 void ConvertController::updateTaskInfo() {
     const auto task = getSelectEncodingTask();
+    // Read again through the intake's worker: the GUI thread never waits for the file.
     if (task && !isRunning() && converter::editButtonEnabled({task->fullName()}, false))
-        m_engine->updateFileInfo(*task);
+        m_intake->refresh(task);
 }

@@ -1,11 +1,13 @@
 #include "TaskIntake.h"
 
 #include "ConvertTaskListModel.h"
+#include "DialogService.h"
 #include "EncodingTask.h"
 #include "Log.h"
 #include "MainController.h"
 #include "MainThread.h"
 #include "OutputNaming.h"
+#include "TaskSettings.h"
 
 #include <QThread>
 
@@ -37,6 +39,47 @@ void TaskIntake::add(const QStringList& paths) {
             });
         });
     }
+}
+
+void TaskIntake::refresh(const std::shared_ptr<EncodingTask>& task) {
+    if (!task)
+        return;
+    std::weak_ptr<TaskIntake*> self = m_self;
+    std::weak_ptr<EncodingTask> weakTask = task;
+    ProbeFunction probe = m_probe;
+    m_pool.start([self, weakTask, path = task->fullName(), probe] {
+        TaskProbe result = probe(path);
+        platform::runOnMain([self, weakTask, result = std::move(result)] {
+            if (const auto intake = self.lock(); intake && *intake)
+                (*intake)->refreshFinished(weakTask, result);
+        });
+    });
+}
+
+void TaskIntake::refreshFinished(const std::weak_ptr<EncodingTask>& weakTask,
+                                 const TaskProbe& probe) {
+    const auto task = weakTask.lock();
+    if (!task || m_list.rowOf(task.get()) < 0 || m_list.isLocked())
+        return;
+    if (!probe.ok()) {
+        if (!probe.alertTitle.isEmpty() || !probe.alertMessage.isEmpty())
+            platform::dialogService().runAlert(
+                {probe.alertTitle, probe.alertMessage, probe.alertButtons});
+        return;
+    }
+    MediaInfo info = probe.info;
+    task->setMediaInfo(&info);
+    task->setDbDuration(double(info.duration));
+    task->setDuration(MainController::durationText(info.duration));
+    task->setOutDuration(MainController::durationText(info.duration));
+    task->setThumbnail(probe.thumbnail);
+    task->setSInResolution(QStringLiteral("%1x%2").arg(info.width).arg(info.height));
+    task->setSInWidth(QString::number(info.width));
+    task->setSInHeight(QString::number(info.height));
+    task->setDbInVideoAspectRatio(info.aspectratio);
+    converter::refreshOutputTexts(*task); // the size estimate follows the duration
+    m_list.taskChanged(task.get());
+    emit taskRefreshed(task.get());
 }
 
 void TaskIntake::clear() {

@@ -40,6 +40,11 @@ public:
     void add(const QStringList& paths);
     // Drops every pending result; files still being probed are discarded when they finish.
     void clear();
+    // Reads the file of a listed task again (a timeline project saved anew): the probe on the
+    // pool, then on the GUI thread the task takes the new information (duration, picture size,
+    // thumbnail). A task removed meanwhile, or a list locked by a run, is left alone; a file that
+    // no longer probes is told to the user and the task keeps what it had.
+    void refresh(const std::shared_ptr<EncodingTask>& task);
     // Files given and not appended or refused yet.
     int pendingCount() const { return int(m_pending.size()); }
 
@@ -50,6 +55,8 @@ public:
 signals:
     // A file became a row (row index) or was refused; idle when nothing is pending any more.
     void taskAdded(int row);
+    // A refreshed task took its file's new information.
+    void taskRefreshed(EncodingTask* task);
     void fileRefused(const QString& path);
     void idle();
 
@@ -61,6 +68,7 @@ private:
     void probeFinished(quint64 generation, quint64 id, TaskProbe probe);
     void deliverReady();
     void deliver(const TaskProbe& probe);
+    void refreshFinished(const std::weak_ptr<EncodingTask>& task, const TaskProbe& probe);
 
     MainController& m_engine;
     ConvertTaskListModel& m_list;

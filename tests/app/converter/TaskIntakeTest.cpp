@@ -78,6 +78,51 @@ TEST(TaskIntake, RefusedFilesAreToldOneAtATimeAndOthersAdded) {
     EXPECT_EQ(started.dialogs.alerts().size(), 2u);
 }
 
+TEST(TaskIntake, RefreshReadsTheFileAgainOffTheGuiThread) {
+    StartedHub started;
+    const QString path = QString::fromStdString(started.home.path()) + "/clip.mp4";
+    ASSERT_TRUE(QFile::copy(q(fixtures::videoWithAudio(1.0)), path));
+    started.addAndWait({path});
+    ConvertTaskListModel& list = started.hub->taskList();
+    ASSERT_EQ(list.rowCount(), 1);
+    const auto task = list.taskAt(0);
+    const QString sizeBefore = task->sOutSize();
+
+    std::atomic<bool> probedOnGuiThread = false;
+    started.hub->intake().setProbeFunction([&](const QString& file) {
+        if (QThread::currentThread() == application().thread())
+            probedOnGuiThread = true;
+        return MainController::probeTaskFile(file);
+    });
+    int refreshed = 0;
+    QObject::connect(&started.hub->intake(), &TaskIntake::taskRefreshed,
+                     [&](EncodingTask*) { ++refreshed; });
+    // The file got longer (a project saved again): duration and size estimate follow.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::copy(q(fixtures::videoWithAudio(2.0)), path));
+    started.hub->intake().refresh(task);
+    ASSERT_TRUE(waitUntil([&] { return refreshed == 1; }));
+    EXPECT_FALSE(probedOnGuiThread);
+    EXPECT_NEAR(task->dbDuration(), 2.0, 0.2);
+    EXPECT_NE(task->sOutSize(), sizeBefore);
+
+    // A file that no longer probes is told; the task keeps what it had.
+    const size_t alerts = started.dialogs.alerts().size();
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::copy(q(fixtures::textFile()), path));
+    started.hub->intake().refresh(task);
+    ASSERT_TRUE(waitUntil([&] { return started.dialogs.alerts().size() == alerts + 1; }));
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_NEAR(task->dbDuration(), 2.0, 0.2);
+
+    // A task removed before its probe came back is left alone.
+    started.hub->intake().refresh(task);
+    started.hub->ClearAllInputVideos();
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(started.dialogs.alerts().size(), alerts + 1);
+}
+
 TEST(TaskIntake, FoldersAreSkippedAndDropsFilterByExtension) {
     StartedHub started;
     const QString video = q(fixtures::videoWithAudio(1.0));
