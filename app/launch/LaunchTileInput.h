@@ -1,6 +1,7 @@
 #pragma once
-// Mouse and drag handling of the launch tiles and buttons, as one event filter: hover texts,
-// clicks, and file drops (only local files, only on enabled tiles whose tool takes drops).
+// The launch window's veto on drags: a greyed tile or button, or one whose tool takes no drops
+// (the screen recorder), offers no drop operation, so it never shows a drop it would not take.
+// Everything else (hover, click, accepting local files) is the tiles' and buttons' own.
 #include <QObject>
 
 class LaunchWindowController;
@@ -10,9 +11,8 @@ class LaunchTileInput : public QObject {
 public:
     explicit LaunchTileInput(LaunchWindowController& controller);
 
-    // Tiles get hover, click and drops; buttons drops only (their clicks are their own).
-    void watchTile(QWidget* tile, int tag);
-    void watchButton(QWidget* button, int tag);
+    // A tile (QRKDropCustomView) or launch button (QRKDropButton) of tag.
+    void watch(QWidget* target, int tag);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -10,6 +10,8 @@
 #include "ImageLookup.h"
 #include "Localization.h"
 #include "Paths.h"
+#include "droptargets/QRKDropButton.h"
+#include "droptargets/QRKDropCustomView.h"
 #include "shell/GlobalControllers.h"
 #include "shell/HubInterface.h"
 #include "window/QRKNExtensionWindow.h"
@@ -26,10 +28,10 @@ namespace {
 // The launch window's look: grey 61 behind lighter tiles, white titles, grey when disabled.
 constexpr char kStyle[] = R"(
 QWidget#contentView { background: rgb(61, 61, 61); }
-QFrame[launchTile="true"] { background: rgb(78, 78, 82); border: 1px solid rgb(92, 92, 97);
+QRKDropCustomView[launchTile="true"] { background: rgb(78, 78, 82); border: 1px solid rgb(92, 92, 97);
                             border-radius: 10px; }
-QFrame[launchTile="true"]:hover { background: rgb(96, 96, 102); border-color: rgb(232, 118, 36); }
-QFrame[launchTile="true"]:disabled { background: rgb(68, 68, 70); border-color: rgb(72, 72, 75); }
+QRKDropCustomView[launchTile="true"]:hover { background: rgb(96, 96, 102); border-color: rgb(232, 118, 36); }
+QRKDropCustomView[launchTile="true"]:disabled { background: rgb(68, 68, 70); border-color: rgb(72, 72, 75); }
 QLabel { color: rgb(236, 236, 238); background: transparent; border: none; }
 QLabel:disabled { color: rgb(122, 122, 126); }
 QLabel[titleLabel="true"] { font-size: 14px; font-weight: 600; }
@@ -94,24 +96,36 @@ QRKMainWindow* LaunchWindowController::launchWindow() const {
 }
 
 void LaunchWindowController::collectTilesAndButtons() {
-    for (QFrame* frame : m_window->findChildren<QFrame*>()) {
-        if (!frame->property("launchTile").toBool())
-            continue;
-        const int tag = frame->property("customTag").toInt();
-        m_tiles[tag] = frame;
-        m_input->watchTile(frame, tag);
+    for (QRKDropCustomView* tileView : m_window->findChildren<QRKDropCustomView*>()) {
+        const int tag = tileView->property("customTag").toInt();
+        tileView->setCustomTag(tag);
+        // The stylesheet paints the tile's background and its hover look.
+        tileView->setAttribute(Qt::WA_StyledBackground);
+        tileView->setAttribute(Qt::WA_Hover);
+        tileView->setCursor(Qt::PointingHandCursor);
+        m_tiles[tag] = tileView;
+        m_input->watch(tileView, tag);
+        connect(tileView, &QRKDropCustomView::clicked, this,
+                [this](QRKDropCustomView* sender) { clickEvent(sender->customTag(), sender); });
+        connect(tileView, &QRKDropCustomView::mouseEntered, this,
+                [this](QRKDropCustomView* sender) { mouseEnteredEvent(sender->customTag()); });
+        connect(tileView, &QRKDropCustomView::mouseExited, this,
+                [this](QRKDropCustomView*) { mouseExitedEvent(); });
+        connect(tileView, &QRKDropCustomView::filesDropped, this,
+                [this](const QStringList& paths, QRKDropCustomView* sender) {
+                    dropFiles(sender->customTag(), paths, sender);
+                });
     }
-    for (QAbstractButton* button : m_window->findChildren<QAbstractButton*>()) {
-        if (!button->property("launchButton").toBool())
-            continue;
-        const int tag = button->property("tag").toInt();
-        if (tag == 0)
-            continue; // the audio-merge button: no tag, no drops
-        m_buttons[tag] = button;
-        if (tag != 114)
-            m_input->watchButton(button, tag);
-        connect(button, &QAbstractButton::clicked, this,
-                [this, tag, button] { clickEvent(tag, button); });
+    for (QRKDropButton* buttonView : m_window->findChildren<QRKDropButton*>()) {
+        const int tag = buttonView->property("tag").toInt();
+        m_buttons[tag] = buttonView;
+        m_input->watch(buttonView, tag);
+        connect(buttonView, &QAbstractButton::clicked, this,
+                [this, tag, buttonView] { clickEvent(tag, buttonView); });
+        connect(buttonView, &QRKDropButton::filesDropped, this,
+                [this, tag](const QStringList& paths, QRKDropButton* sender) {
+                    dropFiles(tag, paths, sender);
+                });
     }
 }
 

@@ -27,6 +27,7 @@
 #include "window/QRKNExtensionWindow.h"
 
 #include <QDir>
+#include <QEnterEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -72,6 +73,15 @@ bool dropFiles(QWidget* target, const QStringList& paths) {
 
 QString q(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+// A user's click on a tile: the pointer moves onto it, then presses and releases inside.
+void clickTile(QWidget* tile) {
+    const QPoint inside(30, 30);
+    QTest::mouseMove(tile, inside);
+    // Under X the pointer's arrival comes back from the server.
+    EXPECT_TRUE(QTest::qWaitFor([tile] { return tile->underMouse(); }, 2000));
+    QTest::mouseClick(tile, Qt::LeftButton, {}, inside);
 }
 
 // The real hub and the launch window over it, in a fresh home.
@@ -131,7 +141,7 @@ TEST(LaunchWindow, FilesDroppedOnTheVideoTileConvertInTheConverter) {
                      [&ended](bool) { ended = true; });
     running.hub->StartConvert();
     // During the run a click on the tile only brings the converter forward.
-    QTest::mouseClick(launch.tile(101), Qt::LeftButton, {}, QPoint(30, 30));
+    clickTile(launch.tile(101));
     EXPECT_EQ(running.hub->taskList().rowCount(), 2);
     ASSERT_TRUE(waitUntil([&] { return ended; }, 120000));
     const QString folder = running.hub->destinationFolder();
@@ -169,11 +179,12 @@ TEST(LaunchWindow, ToolSlidesInWhereTheLaunchWindowStoodAndBack) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(launch.launchWindow()));
     const QRect start = launch.launchWindow()->geometry();
 
-    QTest::mouseClick(launch.tile(107), Qt::LeftButton, {}, QPoint(30, 30));
+    clickTile(launch.tile(107));
     EXPECT_EQ(hub.functionType, 7);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    QTest::mouseClick(launch.tile(107), Qt::LeftButton, {}, QPoint(30, 30));
+    // The tile's second click report while the first show still runs.
+    launch.clickEvent(107, launch.tile(107));
     const std::string log =
         testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("老动画还未完成"), std::string::npos) << "a second show within 0.5 s";
@@ -230,6 +241,12 @@ TEST(Screenshot, Launch) {
     LaunchWindowController launch(table);
     ShellMenus menus;
     launch.setMenuBar(menus.createMenuBar(launch.launchWindow()));
+    // The pointer rests on the status line, which then shows its default text.
+    launch.showLaunchWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(launch.launchWindow()));
+    QTest::mouseMove(launch.ui().statusTextField);
+    QTest::qWait(50);
+    launch.mouseExitedEvent();
     const QImage picture = fixtures::screenshot(*launch.launchWindow(), "launch");
     EXPECT_EQ(picture.size() / picture.devicePixelRatio(), QSize(1028, 712));
     shell::setConvertController(nullptr);

@@ -16,6 +16,7 @@
 #include "shell/GlobalControllers.h"
 
 #include <QAbstractButton>
+#include <QEnterEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
@@ -41,6 +42,13 @@ bool dragAccepted(QWidget* target, QMimeData& mime) {
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &enter);
     return enter.isAccepted();
+}
+
+// A user's click on a tile: the pointer moves onto it, then presses and releases inside.
+void clickTile(QWidget* tile) {
+    const QPoint inside(20, 20);
+    QTest::mouseMove(tile, inside);
+    QTest::mouseClick(tile, Qt::LeftButton, {}, inside);
 }
 
 // Enters first: Qt delivers a drop to the widget the drag last entered.
@@ -107,7 +115,7 @@ TEST_F(LaunchWindowControllerTest, HoverShowsTheToolsTextAndLeavingRestoresTheDe
     const QString fallback = platform::localized(LaunchWindowController::kDefaultStatusKey);
     EXPECT_EQ(controller.statusText(), fallback);
     registerRecording(108);
-    QEvent enter(QEvent::Enter);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(controller.tile(108), &enter);
     EXPECT_EQ(controller.statusText(),
               platform::localized("batch adjust any audio to the same volume level"));
@@ -121,14 +129,14 @@ TEST_F(LaunchWindowControllerTest, HoverShowsTheToolsTextAndLeavingRestoresTheDe
 TEST_F(LaunchWindowControllerTest, ClicksOpenTheToolWithTheTileOrButtonAsSender) {
     registerRecording(113);
     controller.launchWindow()->show();
-    QTest::mouseClick(controller.tile(113), Qt::LeftButton, {}, QPoint(20, 20));
+    clickTile(controller.tile(113));
     EXPECT_EQ(shown.tag, 113);
     EXPECT_EQ(shown.sender, controller.tile(113));
     shown = {};
     QTest::mouseClick(controller.button(113), Qt::LeftButton);
     EXPECT_EQ(shown.sender, controller.button(113));
     shown = {};
-    QTest::mouseClick(controller.tile(112), Qt::LeftButton, {}, QPoint(20, 20));
+    clickTile(controller.tile(112));
     EXPECT_EQ(shown.tag, 0) << "a greyed tile opens nothing";
 }
 
