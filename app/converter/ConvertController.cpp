@@ -36,6 +36,9 @@ ConvertController::ConvertController(QObject* parent)
         updateOutputFileName();
     });
     m_window = std::make_unique<ConverterWindow>(*this);
+    // A new custom profile joins the favourites of every profile pop-up.
+    connect(m_options.get(), &OptionsConcern::customProfileSaved, m_window.get(),
+            &ConverterWindow::rebuildProfilePopups);
     connect(m_list.get(), &ConvertTaskListModel::countChanged, this,
             &ConvertController::itemStateChanged);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,

@@ -91,6 +91,10 @@ QVariant ConvertTaskListModel::data(const QModelIndex& index, int role) const {
         return task.arrayQuality();
     case QualityRole:
         return task.quality();
+    case ProfileRole:
+        return task.profile();
+    case ProfileImageRole:
+        return task.profileImage();
     case StatusRole:
         return statusText(task);
     case ProgressRole:

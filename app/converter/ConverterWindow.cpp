@@ -4,6 +4,7 @@
 #include "ConvertTaskListModel.h"
 #include "DestinationFolder.h"
 #include "EncodingTask.h"
+#include "FormatSheet.h"
 #include "ItemEnabling.h"
 #include "KNXFormatViewController.h"
 #include "Localization.h"
@@ -47,6 +48,7 @@ ConverterWindow::ConverterWindow(ConvertController& hub, QObject* parent)
     m_ui->taskList->setSelectionModel(hub.taskList().selectionModel());
     m_ui->dropArea->setBusyTest([this] { return m_hub.isRunning(); });
     buildContextMenu();
+    buildProfileChoice();
     connectButtons();
     showDestination(hub.destination().folder());
     updateEmptyState();

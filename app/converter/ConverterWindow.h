@@ -11,6 +11,9 @@
 #include <memory>
 
 class ConvertController;
+class EncodingTask;
+class FormatSheet;
+class ProfilePopupButton;
 class QMenu;
 class QWidget;
 
@@ -33,6 +36,15 @@ public:
     void validateButton();
     // The list's context menu, built by the enabling rule of its items.
     QMenu* contextMenu() { return m_contextMenu; }
+    // The profile menu of the task rows (one menu for all rows; item 0 is the profile last
+    // chosen) and the output-format sheet of a row's format button.
+    ProfilePopupButton& rowProfilePopup() { return *m_rowProfilePopup; }
+    FormatSheet& formatSheet() { return *m_formatSheet; }
+    // Opens the sheet for the task of row (nothing during a run).
+    void showFormatSheet(int row);
+    // Every profile pop-up of the window reads the wizard files again (after a custom profile
+    // was saved, so that the favourites list it).
+    void rebuildProfilePopups();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -40,6 +52,10 @@ protected:
 private:
     void connectButtons();
     void buildContextMenu();
+    void buildProfileChoice();
+    void showRowProfileMenu(int row, QPoint globalPos);
+    void applyChosenProfile(const std::weak_ptr<EncodingTask>& target, const QString& iniFile,
+                            const QString& name, const QString& image);
     void showRowPopup(int row, tasklist::RowPart part, QPoint globalPos);
     void showDestination(const QString& folder);
     void elideDestination();
@@ -49,6 +65,10 @@ private:
     std::unique_ptr<Ui::ConverterWindow> m_ui;
     std::unique_ptr<QWidget> m_widget;
     QMenu* m_contextMenu = nullptr;
+    ProfilePopupButton* m_rowProfilePopup = nullptr; // hidden: rows show only its menu
+    bool m_rowProfileMenuBuilt = false;
+    std::weak_ptr<EncodingTask> m_profileTarget; // the task whose menu or sheet is open
+    std::unique_ptr<FormatSheet> m_formatSheet;
     bool m_shownOnce = false;
     QString m_destinationFolder;
 };

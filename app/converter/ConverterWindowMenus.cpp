@@ -1,10 +1,14 @@
-// The converter window's menus: the list's context menu and the rows' pop-ups.
+// The converter window's menus: the list's context menu, the rows' pop-ups and the choice of a
+// task's output profile (the rows' profile menu and the output-format sheet).
 #include "ConverterWindow.h"
 
 #include "ConvertController.h"
 #include "ConvertTaskListModel.h"
+#include "EncodingTask.h"
+#include "FormatSheet.h"
 #include "ItemEnabling.h"
 #include "Localization.h"
+#include "ProfilePopupButton.h"
 #include "tasklist/TaskRowRoles.h"
 #include "ui_ConverterWindow.h"
 
@@ -36,6 +40,62 @@ void ConverterWindow::buildContextMenu() {
     }
 }
 
+void ConverterWindow::buildProfileChoice() {
+    m_rowProfilePopup = new ProfilePopupButton(m_widget.get());
+    m_rowProfilePopup->setObjectName(QStringLiteral("rowProfilePopup"));
+    m_rowProfilePopup->hide();
+    // Queued: the choice may ask the apply-to-all question, which should not run inside the
+    // menu's own mouse handling.
+    connect(
+        m_rowProfilePopup, &ProfilePopupButton::profileChosen, this,
+        [this](const KNXProfileMenuRepresentedObj& chosen) {
+            applyChosenProfile(m_profileTarget, chosen.m_nsstrCommand, chosen.m_nsstrName,
+                               chosen.m_nsstrImage);
+        },
+        Qt::QueuedConnection);
+    m_formatSheet = std::make_unique<FormatSheet>(m_widget.get());
+    connect(m_formatSheet.get(), &FormatSheet::profileAccepted, this,
+            [this](const KNXProfileMenuRepresentedObj& chosen) {
+                applyChosenProfile(m_profileTarget, chosen.m_nsstrCommand, chosen.m_nsstrName,
+                                   chosen.m_nsstrImage);
+            });
+}
+
+void ConverterWindow::rebuildProfilePopups() {
+    for (ProfilePopupButton* popup : m_widget->findChildren<ProfilePopupButton*>())
+        popup->initPopupMenu();
+    m_rowProfileMenuBuilt = true;
+}
+
+void ConverterWindow::applyChosenProfile(const std::weak_ptr<EncodingTask>& target,
+                                         const QString& iniFile, const QString& name,
+                                         const QString& image) {
+    // The task's row now, which may have moved since the menu opened; gone: nothing.
+    const auto task = target.lock();
+    const int row = task ? m_hub.taskList().rowOf(task.get()) : -1;
+    if (row >= 0)
+        m_hub.chooseOutputProfile(row, iniFile, name, image);
+}
+
+void ConverterWindow::showRowProfileMenu(int row, QPoint globalPos) {
+    m_hub.taskList().selectOnly(row);
+    m_profileTarget = m_hub.taskList().taskAt(row);
+    if (!m_rowProfileMenuBuilt) {
+        m_rowProfileMenuBuilt = true;
+        m_rowProfilePopup->initPopupMenu();
+    }
+    if (!m_rowProfilePopup->popupMenu()->isEmpty())
+        m_rowProfilePopup->popupMenu()->popup(globalPos);
+}
+
+void ConverterWindow::showFormatSheet(int row) {
+    if (m_hub.isRunning() || !m_hub.taskList().taskAt(row) || m_formatSheet->isOpen())
+        return;
+    m_hub.taskList().selectOnly(row);
+    m_profileTarget = m_hub.taskList().taskAt(row);
+    m_formatSheet->begin();
+}
+
 void ConverterWindow::showRowPopup(int row, tasklist::RowPart part, QPoint globalPos) {
     if (m_hub.isRunning() && part != tasklist::RowPart::PauseButton)
         return;
@@ -48,6 +108,12 @@ void ConverterWindow::showRowPopup(int row, tasklist::RowPart part, QPoint globa
     case tasklist::RowPart::PauseButton:
         if (index.data(tasklist::RunningRole).toBool())
             m_hub.PauseConvert();
+        return;
+    case tasklist::RowPart::ProfilePopup:
+        showRowProfileMenu(row, globalPos);
+        return;
+    case tasklist::RowPart::FormatButton:
+        showFormatSheet(row);
         return;
     default:
         break;

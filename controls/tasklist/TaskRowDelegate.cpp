@@ -58,6 +58,29 @@ void TaskRowDelegate::paintPopup(QPainter& painter, const QRect& rect, const QSt
     painter.restore();
 }
 
+void TaskRowDelegate::paintFormatButton(QPainter& painter, const QRect& rect, const QImage& image,
+                                        bool enabled) const {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QColor(170, 170, 176));
+    painter.setBrush(enabled ? QColor(Qt::white) : QColor(236, 236, 238));
+    painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    const QRect inner = rect.adjusted(3, 3, -3, -3);
+    if (!image.isNull()) {
+        painter.setOpacity(enabled ? 1.0 : 0.5);
+        QRect target(QPoint(), image.size().scaled(inner.size(), Qt::KeepAspectRatio));
+        target.moveCenter(inner.center());
+        painter.drawImage(target, image);
+    } else {
+        // No picture for this profile: three dots, as on a button that opens a sheet.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(enabled ? QColor(30, 30, 30) : QColor(140, 140, 140));
+        for (int dot = -1; dot <= 1; ++dot)
+            painter.drawEllipse(QPointF(inner.center()) + QPointF(dot * 4.5, 0), 1.5, 1.5);
+    }
+    painter.restore();
+}
+
 void TaskRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const {
     const bool selected = option.state & QStyle::State_Selected;
@@ -119,6 +142,9 @@ void TaskRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     paintPopup(*painter, layout.audioPopup, index.data(AudioTrackRole).toString(), editable);
     paintPopup(*painter, layout.subtitlePopup, index.data(SubtitleTrackRole).toString(), editable);
     paintPopup(*painter, layout.qualityPopup, index.data(QualityRole).toString(), editable);
+    paintPopup(*painter, layout.profilePopup, index.data(ProfileRole).toString(), editable);
+    paintFormatButton(*painter, layout.formatButton, index.data(ProfileImageRole).value<QImage>(),
+                      editable);
 
     QStyle* widgetStyle = option.widget ? option.widget->style() : QApplication::style();
     if (selected) {
@@ -152,10 +178,11 @@ bool TaskRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
             if (part != RowPart::None && part != RowPart::Thumbnail) {
                 QPoint global = mouse->globalPosition().toPoint();
                 if (part == RowPart::AudioPopup || part == RowPart::SubtitlePopup ||
-                    part == RowPart::QualityPopup) {
+                    part == RowPart::QualityPopup || part == RowPart::ProfilePopup) {
                     const QRect rect = part == RowPart::AudioPopup      ? layout.audioPopup
                                        : part == RowPart::SubtitlePopup ? layout.subtitlePopup
-                                                                        : layout.qualityPopup;
+                                       : part == RowPart::QualityPopup  ? layout.qualityPopup
+                                                                        : layout.profilePopup;
                     if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
                         global = view->viewport()->mapToGlobal(rect.bottomLeft());
                 }

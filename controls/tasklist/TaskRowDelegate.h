@@ -1,7 +1,7 @@
 #pragma once
 // Paints one task row from the model's TaskRowRoles (thumbnail, names, durations, sizes, output
-// texts, the audio, subtitle and quality pop-ups, status, progress, pause and remove buttons) and
-// turns clicks on its parts into signals. Holds no data of its own.
+// texts, the audio, subtitle, quality and profile pop-ups, the format button, status, progress,
+// pause and remove buttons) and turns clicks on its parts into signals. Holds no data of its own.
 #include "TaskRowLayout.h"
 
 #include <QStyledItemDelegate>
@@ -27,6 +27,8 @@ protected:
 
 private:
     void paintPopup(QPainter& painter, const QRect& rect, const QString& text, bool enabled) const;
+    void paintFormatButton(QPainter& painter, const QRect& rect, const QImage& image,
+                           bool enabled) const;
 };
 
 } // namespace tasklist

@@ -11,6 +11,8 @@ enum class RowPart {
     AudioPopup,
     SubtitlePopup,
     QualityPopup,
+    ProfilePopup, // the task's output profile, chosen from the profile menu
+    FormatButton, // the profile's picture: opens the output-format sheet
     PauseButton,
     RemoveButton,
 };
@@ -29,6 +31,8 @@ struct TaskRowLayout {
     QRect audioPopup;
     QRect subtitlePopup;
     QRect qualityPopup;
+    QRect formatButton;
+    QRect profilePopup;
     QRect pauseButton;
     QRect removeButton;
 

@@ -21,6 +21,8 @@ enum TaskRowRole : int {
     SubtitleTrackRole,                // chosen subtitle label
     QualitiesRole,                    // QStringList
     QualityRole,                      // chosen quality
+    ProfileRole,                      // output profile name
+    ProfileImageRole,                 // QImage: the output profile's picture
     StatusRole,                       // status text ("Completed", "Error: ...", ...)
     ProgressRole,                     // int percent
     RunningRole,                      // bool: the row's job is in progress
