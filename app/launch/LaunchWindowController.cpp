@@ -83,12 +83,16 @@ LaunchWindowController::LaunchWindowController(ToolDispatch& table, QObject* par
             &LaunchWindowController::refreshEnabling);
     refreshEnabling();
 
-    QRKNExtensionWindow::setHooks(
-        {[this](int type) { return tileForFunctionType(type); }, nullptr, nullptr});
+    // Only the tile lookup is the launch window's; the player's hooks stay as installed.
+    ExtensionWindowHooks hooks = QRKNExtensionWindow::hooks();
+    hooks.tileForFunctionType = [this](int type) { return tileForFunctionType(type); };
+    QRKNExtensionWindow::setHooks(std::move(hooks));
 }
 
 LaunchWindowController::~LaunchWindowController() {
-    QRKNExtensionWindow::setHooks({});
+    ExtensionWindowHooks hooks = QRKNExtensionWindow::hooks();
+    hooks.tileForFunctionType = nullptr;
+    QRKNExtensionWindow::setHooks(std::move(hooks));
 }
 
 QRKMainWindow* LaunchWindowController::launchWindow() const {

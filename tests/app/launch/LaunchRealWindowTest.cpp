@@ -27,7 +27,6 @@
 #include "window/QRKNExtensionWindow.h"
 
 #include <QDir>
-#include <QEnterEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -73,15 +72,6 @@ bool dropFiles(QWidget* target, const QStringList& paths) {
 
 QString q(const std::string& text) {
     return QString::fromStdString(text);
-}
-
-// A user's click on a tile: the pointer moves onto it, then presses and releases inside.
-void clickTile(QWidget* tile) {
-    const QPoint inside(30, 30);
-    QTest::mouseMove(tile, inside);
-    // Under X the pointer's arrival comes back from the server.
-    EXPECT_TRUE(QTest::qWaitFor([tile] { return tile->underMouse(); }, 2000));
-    QTest::mouseClick(tile, Qt::LeftButton, {}, inside);
 }
 
 // The real hub and the launch window over it, in a fresh home.
@@ -141,7 +131,7 @@ TEST(LaunchWindow, FilesDroppedOnTheVideoTileConvertInTheConverter) {
                      [&ended](bool) { ended = true; });
     running.hub->StartConvert();
     // During the run a click on the tile only brings the converter forward.
-    clickTile(launch.tile(101));
+    launch.clickEvent(101, launch.tile(101)); // the tile's click report
     EXPECT_EQ(running.hub->taskList().rowCount(), 2);
     ASSERT_TRUE(waitUntil([&] { return ended; }, 120000));
     const QString folder = running.hub->destinationFolder();
@@ -179,7 +169,7 @@ TEST(LaunchWindow, ToolSlidesInWhereTheLaunchWindowStoodAndBack) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(launch.launchWindow()));
     const QRect start = launch.launchWindow()->geometry();
 
-    clickTile(launch.tile(107));
+    launch.clickEvent(107, launch.tile(107)); // the tile's click report
     EXPECT_EQ(hub.functionType, 7);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
