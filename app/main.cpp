@@ -7,11 +7,16 @@
 #include "LaunchShell.h"
 #include "Localization.h"
 #include "Log.h"
+#include "MediaPlayerConcern.h"
+#include "MediaPlayerLaunchEntry.h"
 #include "Paths.h"
 #include "QtDialogService.h"
 #include "SingleInstance.h"
 #include "StartupEnvironment.h"
+#include "ToolDispatch.h"
+#include "chrome/ScrollBarStyle.h"
 #include "player.h"
+#include "shell/ToolTypes.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -27,6 +32,7 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
+    chrome::installScrollBarStyle(app);
     platform::installLibraryLogging();
     QApplication::setApplicationName(platform::applicationName());
     QApplication::setApplicationVersion(platform::applicationVersion());
@@ -57,6 +63,13 @@ int main(int argc, char* argv[]) {
 
     ConvertController hub;
     AppDelegate delegate(hub);
+    LaunchShell launchShell(hub, delegate);
+    MediaPlayerConcern player;
+    const MediaPlayerLaunchEntry playerTile =
+        mediaPlayerLaunchEntry(*player.mediaPlayerWindowController());
+    launchShell.table().registerTool(
+        LaunchToolTagMediaPlayer,
+        {-1, {}, {}, playerTile.show, playerTile.drop, playerTile.isVisible, playerTile.restore});
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
                      &AppDelegate::applicationWillTerminate);
     QObject::connect(&instance, &SingleInstance::filesReceived, &delegate, &AppDelegate::openFiles);
