@@ -1,6 +1,6 @@
 // The converter window under X, driven as a user would: files dropped from a file manager, a
-// format clicked in the picker, Convert, the outputs read back by the prober; a second launch
-// handing over a file; the window picture.
+// format clicked in the picker and another chosen in one row's profile pop-up, Convert, the
+// outputs read back by the prober; a second launch handing over a file; the window picture.
 #include "ConverterWindow.h"
 #include "ConvertTaskListModel.h"
 #include "ConverterTestSupport.h"
@@ -11,11 +11,13 @@
 #include "Screenshot.h"
 #include "SingleInstance.h"
 #include "TaskIntake.h"
+#include "tasklist/TaskRowLayout.h"
 #include "tasklist/TaskRowRoles.h"
 #include "ui_ConverterWindow.h"
 
 #include <QAbstractItemView>
 #include <QFileInfo>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -42,6 +44,28 @@ bool clickFormat(ConvertController& hub, int category, int row) {
         return false;
     const QRect item = list->visualRect(list->model()->index(row, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    return true;
+}
+
+// Clicks the item titled `title` of the menu that is open (a sub-menu opens on its item).
+bool clickMenuItem(const QString& title) {
+    QMenu* menu = nullptr;
+    QAction* item = nullptr;
+    waitUntil(
+        [&] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible())
+                return false;
+            for (QAction* action : menu->actions()) {
+                if (action->text() == title)
+                    item = action;
+            }
+            return item != nullptr;
+        },
+        5000);
+    if (!item)
+        return false;
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
     return true;
 }
 
@@ -80,11 +104,23 @@ TEST(ConverterWindow, DroppedFilesConvertIntoTheVideosFolder) {
     EXPECT_EQ(ui.listStack->currentWidget(), ui.taskList);
     EXPECT_TRUE(ui.convertButton->isEnabled());
 
+    // "MP4 HEVC" in the video formats: every task takes it.
     ASSERT_TRUE(clickFormat(*started.hub, 2, 1));
-    const QString target = QString::fromUtf8(started.hub->formatPicker().option().TargetType);
-    ASSERT_FALSE(target.isEmpty());
+    ASSERT_EQ(started.hub->formatPicker().profile().profileName(), "MP4 HEVC");
+    ASSERT_STREQ(started.hub->formatPicker().option().TargetType, "mp4");
     for (const auto& task : list.tasks())
-        EXPECT_EQ(task->profile(), started.hub->formatPicker().profile().profileName());
+        EXPECT_EQ(task->profile(), "MP4 HEVC");
+
+    // The first row's profile pop-up: "MKV" for that task only (the question answered "NO").
+    QAbstractItemView* rows = ui.taskList;
+    const QRect firstRow = rows->visualRect(list.index(0));
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                      tasklist::TaskRowLayout(firstRow).profilePopup.center());
+    ASSERT_TRUE(clickMenuItem("Video Formats"));
+    started.dialogs.scriptAlert(1);
+    ASSERT_TRUE(clickMenuItem("MKV"));
+    ASSERT_TRUE(waitUntil([&] { return list.taskAt(0)->profile() == "MKV"; }));
+    EXPECT_EQ(list.taskAt(1)->profile(), "MP4 HEVC");
 
     bool ended = false;
     QObject::connect(&started.hub->runControl(), &RunControl::runFinished,
@@ -97,13 +133,25 @@ TEST(ConverterWindow, DroppedFilesConvertIntoTheVideosFolder) {
         EXPECT_EQ(task->outcome(), TaskOutcome::Completed) << row;
         EXPECT_EQ(QFileInfo(task->outputName()).absolutePath(), started.hub->destinationFolder());
     }
-    // The outputs were written before the names moved on; each base got its own file.
-    const QStringList written = QDir(folder).entryList({"*." + target}, QDir::Files, QDir::Name);
-    ASSERT_EQ(written.size(), 3) << written.join(",").toStdString();
-    for (const QString& name : written) {
-        const std::string path = (folder + "/" + name).toStdString();
-        EXPECT_GT(fixtures::probeDuration(path), 0.5) << path;
-        EXPECT_FALSE(fixtures::probeValue(path, "v:0", "stream=codec_name").empty()) << path;
+    // The outputs were written before the names moved on; each base got its own file, in the
+    // container and with the video codec of its task's format.
+    struct Expected {
+        QString extension;
+        std::string codec;
+        QStringList names;
+    };
+    const Expected outputs[] = {{"mp4", "hevc", {"video-audio-2.000.mp4", "video-only-1.000.mp4"}},
+                                {"mkv", "h264", {"video-audio-1.000.mkv"}}};
+    for (const Expected& expected : outputs) {
+        const QStringList written =
+            QDir(folder).entryList({"*." + expected.extension}, QDir::Files, QDir::Name);
+        EXPECT_EQ(written, expected.names) << written.join(",").toStdString();
+        for (const QString& name : written) {
+            const std::string path = (folder + "/" + name).toStdString();
+            EXPECT_GT(fixtures::probeDuration(path), 0.5) << path;
+            EXPECT_EQ(fixtures::probeValue(path, "v:0", "stream=codec_name"), expected.codec)
+                << path;
+        }
     }
     ASSERT_EQ(started.opener.requests().size(), 1);
     EXPECT_EQ(started.opener.requests()[0].toLocalFile(), folder);
