@@ -45,6 +45,8 @@ TEST(TaskRowLayout, PartsDoNotOverlapAndAreFoundByPoint) {
     } parts[] = {{layout.audioPopup, RowPart::AudioPopup},
                  {layout.subtitlePopup, RowPart::SubtitlePopup},
                  {layout.qualityPopup, RowPart::QualityPopup},
+                 {layout.profilePopup, RowPart::ProfilePopup},
+                 {layout.formatButton, RowPart::FormatButton},
                  {layout.pauseButton, RowPart::PauseButton},
                  {layout.removeButton, RowPart::RemoveButton},
                  {layout.thumbnail, RowPart::Thumbnail}};
@@ -58,6 +60,8 @@ TEST(TaskRowLayout, PartsDoNotOverlapAndAreFoundByPoint) {
         }
     }
     EXPECT_FALSE(layout.name.intersects(layout.audioPopup));
+    EXPECT_FALSE(layout.name.intersects(layout.formatButton));
+    EXPECT_FALSE(layout.outputInfo.intersects(layout.formatButton));
     EXPECT_EQ(layout.partAt(layout.name.center()), RowPart::None);
 }
 
