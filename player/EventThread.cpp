@@ -4,10 +4,6 @@
 #include "RefreshPass.h"
 #include "cmdutils.h"
 
-extern "C" {
-#include <libavutil/time.h>
-}
-
 namespace qkplayer {
 
 namespace {
@@ -81,7 +77,7 @@ extern "C" void FFplay_init(void) {
         while (gPlayerMutex == nullptr ||
                SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS) <= 0) {
             if (remainingTime > 0.0)
-                av_usleep(unsigned(remainingTime * 1000000.0));
+                waitForEventThreadWake(remainingTime);
             remainingTime = kRefreshRate;
             if (gPlayerMutex)
                 runRefresh(&remainingTime);

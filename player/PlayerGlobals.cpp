@@ -5,6 +5,8 @@ extern "C" {
 #include <libavutil/time.h>
 }
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -84,6 +86,28 @@ void pushPlaybackEvent(int type, VideoState* vs) {
     event.user.code = vs->playbackSerial;
     event.user.data1 = vs;
     SDL_PushEvent(&event);
+    wakeEventThread();
+}
+
+namespace {
+std::mutex gWakeMutex; // a leaf: held only around the flag
+std::condition_variable gWakeCondition;
+bool gWakeRequested = false;
+} // namespace
+
+void waitForEventThreadWake(double seconds) {
+    std::unique_lock<std::mutex> lock(gWakeMutex);
+    gWakeCondition.wait_for(lock, std::chrono::duration<double>(seconds),
+                            [] { return gWakeRequested; });
+    gWakeRequested = false;
+}
+
+void wakeEventThread() {
+    {
+        const std::lock_guard<std::mutex> lock(gWakeMutex);
+        gWakeRequested = true;
+    }
+    gWakeCondition.notify_one();
 }
 
 } // namespace qkplayer

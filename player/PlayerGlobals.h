@@ -24,5 +24,9 @@ const std::string& sdlStartError();
 const std::string& sdlAudioError();
 // Posts `type` (kAllocEvent, kQuitEvent) for `vs` to the event thread.
 void pushPlaybackEvent(int type, VideoState* vs);
+// The event thread's pause between passes: up to `seconds`, ended early by wakeEventThread
+// (an engine event posted, the picture of a paused seek queued).
+void waitForEventThreadWake(double seconds);
+void wakeEventThread();
 
 } // namespace qkplayer

@@ -30,6 +30,8 @@ const PausedSeekInput kInputs[] = {
     {"MatroskaWithSound", lumaMkvWithSound, true},
     {"TransportStream", lumaTransportStream, false},
     {"TransportStreamWithSound", lumaTransportStreamWithSound, true},
+    // Decoding on from the one key frame to targets that are B-frames and P-frames.
+    {"Mp4WithBFrames", lumaMp4WithBFrames, false},
 };
 
 void PrintTo(const PausedSeekInput& input, std::ostream* out) {

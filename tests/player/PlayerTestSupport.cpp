@@ -211,6 +211,15 @@ std::string lumaTransportStream() {
                                "-g", "1", "-bf", "0", "-output_ts_offset", "10", "-f", "mpegts"});
 }
 
+std::string lumaMp4WithBFrames() {
+    // Nearly lossless: the flat pictures keep their exact luma. Three of every four pictures
+    // are B-frames no other picture refers to, so a seek target is often one of them.
+    return fixtures::generate("player-luma-bframes.mp4",
+                              {"-f", "lavfi", "-i", kLumaSource, "-c:v", "libx264", "-qp", "1",
+                               "-g", "100", "-bf", "3", "-x264-params",
+                               "b-adapt=0:b-pyramid=none"});
+}
+
 std::string lumaMkvWithSound() {
     return fixtures::generate("player-luma-sound.mkv",
                               {"-f", "lavfi", "-i", kLumaSource, "-f", "lavfi", "-i",

@@ -90,6 +90,7 @@ bool waitForOpen(double seconds = 5.0);
 // Media: frame n has luma 2n, 25 fps, 64x48, 4 s.
 std::string lumaMkv();                      // FFV1 in Matroska
 std::string lumaTransportStream();          // lossless H.264 in MPEG-TS starting at 10 s and more
+std::string lumaMp4WithBFrames();           // H.264 in MP4, one key frame, 3 unreferenced B per P
 std::string lumaMkvWithSound();             // lumaMkv with a 48 kHz stereo tone (PCM)
 std::string lumaTransportStreamWithSound(); // lumaTransportStream with a 48 kHz tone (MP2)
 std::string oddSizedVideo();                // 65x49
