@@ -36,6 +36,7 @@ bool folderExists(const QString& path) {
 DestinationFolder::DestinationFolder(QObject* parent) : QObject(parent) {}
 
 void DestinationFolder::getApplicationConfig() {
+    const QString previous = m_folder;
     const QString path = platform::SettingsPlist::standardPath();
     if (const auto settings = platform::SettingsPlist::read(path)) {
         m_folder = settings->destination().value_or(QString());
@@ -50,6 +51,9 @@ void DestinationFolder::getApplicationConfig() {
     }
     KNXCommonMethods::isLastestVersionProfile();
     KNXCommonMethods::initializeSettings();
+    // A window made before the settings were read shows the stored folder too.
+    if (m_folder != previous)
+        emit folderChanged(m_folder);
 }
 
 void DestinationFolder::initDefaultOutputDir() {
