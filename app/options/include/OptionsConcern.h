@@ -3,6 +3,8 @@
 // (name dialog, new custom profile) and Save (back into the task's profile INI). The converter
 // window calls OptionsSettings from its options button and changeOutputSettings from a task
 // row; it listens to customProfileSaved to rebuild its profile pop-ups.
+// The dialogs are complete types here: the inline accessors read their QPointers.
+#include "NSOptionsWindow.h"
 #include "SaveAsProfileWindow.h"
 
 #include "ConversionOption.h"
@@ -11,7 +13,6 @@
 #include <QPointer>
 
 class EncodingTask;
-class NSOptionsWindow;
 class QWidget;
 
 class OptionsConcern : public QObject, public CheckProfileIfExists {
