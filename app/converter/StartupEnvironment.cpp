@@ -5,10 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace startup {
@@ -52,10 +52,23 @@ QString prepareFontConfig(const QString& dataFolder, const QString& templateFile
     QByteArray text = source.readAll();
     text.replace("@FONTS_CACHE_DIR@", cache.toHtmlEscaped().toUtf8());
     const QString file = folder + QStringLiteral("/fonts.conf");
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size() || !out.commit())
+    // Only a configuration that loaded is ever put in place, so one with the same text was
+    // checked on an earlier start: checking parses the whole system configuration, too slow
+    // to repeat at every start.
+    if (QFile current(file); current.open(QIODevice::ReadOnly) && current.readAll() == text)
+        return folder;
+    const QString candidate = file + QStringLiteral(".new");
+    QFile out(candidate);
+    const bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                         out.write(text) == text.size() && out.flush();
+    out.close();
+    if (!written || !fontConfigLoads(candidate) ||
+        std::rename(QFile::encodeName(candidate).constData(),
+                    QFile::encodeName(file).constData()) != 0) {
+        QFile::remove(candidate);
         return {};
-    return fontConfigLoads(file) ? folder : QString();
+    }
+    return folder;
 }
 
 void prepareProcessEnvironment() {

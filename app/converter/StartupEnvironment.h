@@ -12,7 +12,8 @@ namespace startup {
 void prepareProcessEnvironment();
 
 // Prepares <data folder>/fonts/fonts.conf from the shipped template (the system configuration
-// included, the cache in <data folder>/fonts/fontsCache) and checks that fontconfig loads it.
+// included, the cache in <data folder>/fonts/fontsCache). A new text replaces the file only once
+// fontconfig has loaded it; a file already holding the same text is used without a new check.
 // The folder, or empty when it cannot be had: a configuration that does not load would leave
 // the windows without text, so FONTCONFIG_PATH is then left alone.
 QString prepareFontConfig(const QString& dataFolder, const QString& templateFile);

@@ -144,6 +144,14 @@ TEST(StartupEnvironment, FontConfigurationIsPreparedAndLoads) {
     broken.close();
     EXPECT_TRUE(startup::prepareFontConfig(data.path(), broken.fileName()).isEmpty());
     EXPECT_TRUE(startup::prepareFontConfig(data.path(), data.path() + "/missing").isEmpty());
+    // The configuration that loaded stays in place, and the next start uses it again.
+    QFile kept(folder + "/fonts.conf");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), text);
+    EXPECT_FALSE(QFileInfo::exists(folder + "/fonts.conf.new"));
+    EXPECT_EQ(startup::prepareFontConfig(data.path(),
+                                         platform::resourcesDir() + "/fonts/fonts.conf.in"),
+              folder);
 }
 
 TEST(SingleInstance, ArgumentsBecomeAbsoluteLocalPaths) {
