@@ -25,20 +25,14 @@ using platform::localized;
 ConvertController::ConvertController(QObject* parent)
     : QObject(parent), m_engine(std::make_unique<MainController>()),
       m_list(std::make_unique<ConvertTaskListModel>()),
-      m_destination(std::make_unique<DestinationFolder>()),
-      m_formatPicker(std::make_unique<KNXFormatViewController>()) {
+      m_destination(std::make_unique<DestinationFolder>()) {
     m_intake.reset(makeIntake());
     m_run = std::make_unique<RunControl>(*m_engine, *m_list, *m_destination);
-    m_formatPicker->setDelegate(this);
     m_options = std::make_unique<OptionsConcern>();
     connect(m_options.get(), &OptionsConcern::taskOptionsChanged, this, [this](EncodingTask* task) {
         m_list->taskChanged(task);
         updateOutputFileName();
     });
-    m_window = std::make_unique<ConverterWindow>(*this);
-    // A new custom profile joins the favourites of every profile pop-up.
-    connect(m_options.get(), &OptionsConcern::customProfileSaved, m_window.get(),
-            &ConverterWindow::rebuildProfilePopups);
     connect(m_list.get(), &ConvertTaskListModel::countChanged, this,
             &ConvertController::itemStateChanged);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -51,6 +45,10 @@ ConvertController::ConvertController(QObject* parent)
 ConvertController::~ConvertController() {
     if (shell::gConvertController() == this)
         shell::setConvertController(nullptr);
+    // The font cache's worker writes the user defaults when it ends: it must not outlive the
+    // start-up that began it (the process, or a test's home folder, goes next).
+    if (const std::shared_future<bool> cache = fontCache(); cache.valid())
+        cache.wait();
     // The window and the intake go first: they refer to the list and the engine.
     m_window.reset();
     m_intake.reset();
@@ -59,10 +57,43 @@ ConvertController::~ConvertController() {
 }
 
 TaskIntake* ConvertController::makeIntake() {
-    auto choice = std::make_shared<FormatChoice>(*m_formatPicker);
+    auto choice = std::make_shared<std::unique_ptr<FormatChoice>>();
     return new TaskIntake(*m_engine, *m_list, [this, choice] {
-        return TaskIntake::Choice{&choice->profile(), &choice->option(), m_destination->folder()};
+        if (!*choice)
+            *choice = std::make_unique<FormatChoice>(formatPicker());
+        FormatChoice& made = **choice;
+        return TaskIntake::Choice{&made.profile(), &made.option(), m_destination->folder()};
     });
+}
+
+KNXFormatViewController& ConvertController::formatPicker() {
+    if (!m_formatPicker) {
+        m_formatPicker = std::make_unique<KNXFormatViewController>();
+        m_formatPicker->setDelegate(this);
+    }
+    return *m_formatPicker;
+}
+
+ConverterWindow& ConvertController::window() {
+    if (!m_window) {
+        m_window = std::make_unique<ConverterWindow>(*this);
+        // A new custom profile joins the favourites of every profile pop-up.
+        connect(m_options.get(), &OptionsConcern::customProfileSaved, m_window.get(),
+                &ConverterWindow::rebuildProfilePopups);
+        if (m_windowMade)
+            m_windowMade(*m_window);
+    }
+    return *m_window;
+}
+
+void ConvertController::setWindowMadeHook(std::function<void(ConverterWindow&)> hook) {
+    m_windowMade = std::move(hook);
+    if (m_window && m_windowMade)
+        m_windowMade(*m_window);
+}
+
+void ConvertController::prepareWindow() {
+    window();
 }
 
 QWidget* ConvertController::windowWidget() const {
@@ -111,7 +142,7 @@ bool ConvertController::isRunning() const {
 
 void ConvertController::setCurrentFormatViewType(int type) {
     m_currentFormatViewType = type;
-    m_formatPicker->setFormatViewType(type);
+    formatPicker().setFormatViewType(type);
 }
 
 void ConvertController::showVideoConvertWindow(QObject*) {
@@ -129,11 +160,12 @@ void ConvertController::showAudioConvertWindow(QObject*) {
 }
 
 void ConvertController::showConvertWindow() {
-    m_window->show();
+    window().show();
 }
 
 void ConvertController::hideConvertWindow() {
-    m_window->widget()->hide();
+    if (QWidget* widget = windowWidget())
+        widget->hide();
 }
 
 void ConvertController::StartConvert() {

@@ -123,8 +123,13 @@ public:
     TaskIntake& intake() { return *m_intake; }
     RunControl& runControl() { return *m_run; }
     DestinationFolder& destination() { return *m_destination; }
-    KNXFormatViewController& formatPicker() { return *m_formatPicker; }
-    ConverterWindow& window() { return *m_window; }
+    // The format picker and the converter window are made at their first use (the launch
+    // window comes up without them); prepareWindow makes both ahead of that.
+    KNXFormatViewController& formatPicker();
+    ConverterWindow& window();
+    void prepareWindow();
+    // Called with the converter window once it is made (at once when it already is).
+    void setWindowMadeHook(std::function<void(ConverterWindow&)> hook);
     OptionsConcern& options() { return *m_options; }
 
 signals:
@@ -149,5 +154,6 @@ private:
     std::function<void()> m_closeLaunchWindow;
     std::function<void()> m_backHome;
     std::function<void(EncodingTask*)> m_playHook;
+    std::function<void(ConverterWindow&)> m_windowMade;
     std::function<void(const QString&)> m_videoEditorHook;
 };

@@ -185,7 +185,7 @@ void ConvertController::refreshOutputQualities(const QStringList& qualities,
         task->setArrayQuality(qualities);
         task->setQuality(qualities.value(0));
         task->setProfileImage(profileImage);
-        m_engine->setProfile(m_formatPicker->profile(), m_formatPicker->option(), *task);
+        m_engine->setProfile(formatPicker().profile(), formatPicker().option(), *task);
     }
     updateOutputFileName();
 }
@@ -196,7 +196,7 @@ void ConvertController::changeCurrentItemProfile(int row, const QString& iniFile
     if (!task || isRunning())
         return;
     m_list->selectOnly(row);
-    converter::changeProfile(*task, iniFile, name, iconName, m_formatPicker->arrayQualities(),
+    converter::changeProfile(*task, iniFile, name, iconName, formatPicker().arrayQualities(),
                              destinationFolder());
 }
 

@@ -28,8 +28,11 @@ LaunchShell::LaunchShell(ConvertController& hub, AppDelegate& delegate, QObject*
       m_links(std::make_unique<ShellLinks>(*m_about)), m_menus(std::make_unique<ShellMenus>()) {
     registerConverter(m_table, hub, *m_launch);
     m_launch->setMenuBar(m_menus->createMenuBar(m_launch->launchWindow()));
-    if (QWidget* converter = hub.window().widget(); converter && converter->layout())
-        converter->layout()->setMenuBar(m_menus->createMenuBar(converter));
+    // The converter window is made at its first use; it gets its menu bar then.
+    hub.setWindowMadeHook([this](ConverterWindow& window) {
+        if (QWidget* converter = window.widget(); converter && converter->layout())
+            converter->layout()->setMenuBar(m_menus->createMenuBar(converter));
+    });
     connectMenus();
     hub.setLaunchWindowHooks([this] { toolWindowClosed(); },
                              [] {
