@@ -1,4 +1,4 @@
-#include "KNXMainBackgroundView.h"
+#include "chrome/KNXMainBackgroundView.h"
 
 #include "ImageLookup.h"
 

@@ -1,4 +1,4 @@
-#include "ScrollBarStyle.h"
+#include "chrome/ScrollBarStyle.h"
 
 #include <QApplication>
 

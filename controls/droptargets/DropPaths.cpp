@@ -1,4 +1,4 @@
-#include "DropPaths.h"
+#include "droptargets/DropPaths.h"
 
 #include <QDragMoveEvent>
 #include <QDropEvent>

@@ -1,6 +1,6 @@
 #include "KNXFilesDragAndDropView.h"
 
-#include "DropPaths.h"
+#include "droptargets/DropPaths.h"
 
 #include <QDropEvent>
 

@@ -1,6 +1,6 @@
-#include "MyBox.h"
+#include "droptargets/MyBox.h"
 
-#include "DropPaths.h"
+#include "droptargets/DropPaths.h"
 
 #include <QDropEvent>
 

@@ -1,6 +1,6 @@
-#include "MyImageView.h"
+#include "droptargets/MyImageView.h"
 
-#include "DropPaths.h"
+#include "droptargets/DropPaths.h"
 
 #include <QDropEvent>
 #include <QMouseEvent>

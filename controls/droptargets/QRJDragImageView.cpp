@@ -1,6 +1,6 @@
-#include "QRJDragImageView.h"
+#include "droptargets/QRJDragImageView.h"
 
-#include "DropPaths.h"
+#include "droptargets/DropPaths.h"
 
 #include <QDropEvent>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "QRKDragOrDropImageView.h"
 
-#include "DropPaths.h"
+#include "droptargets/DropPaths.h"
 
 #include <QDropEvent>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
-#include "QRKDropButton.h"
+#include "droptargets/QRKDropButton.h"
 
-#include "DropPaths.h"
+#include "droptargets/DropPaths.h"
 
 #include <QDropEvent>
 

@@ -1,6 +1,6 @@
-#include "QRKDropCustomView.h"
+#include "droptargets/QRKDropCustomView.h"
 
-#include "DropPaths.h"
+#include "droptargets/DropPaths.h"
 
 #include "ImageLookup.h"
 

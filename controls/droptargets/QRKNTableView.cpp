@@ -1,6 +1,6 @@
 #include "QRKNTableView.h"
 
-#include "DropPaths.h"
+#include "droptargets/DropPaths.h"
 
 #include <QDropEvent>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "GlobalControllers.h"
+#include "shell/GlobalControllers.h"
 
 #include <atomic>
 

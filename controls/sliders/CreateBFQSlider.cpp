@@ -1,7 +1,7 @@
-#include "CreateBFQSlider.h"
+#include "sliders/CreateBFQSlider.h"
 
-#include "CreateBFQSliderDelegate.h"
 #include "SliderPainting.h"
+#include "sliders/CreateBFQSliderDelegate.h"
 
 #include <QMouseEvent>
 #include <QPainter>

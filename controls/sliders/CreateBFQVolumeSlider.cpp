@@ -1,4 +1,4 @@
-#include "CreateBFQVolumeSlider.h"
+#include "sliders/CreateBFQVolumeSlider.h"
 
 #include "SliderPainting.h"
 

@@ -1,4 +1,4 @@
-#include "MyCollectionView.h"
+#include "tasklist/MyCollectionView.h"
 
 #include "TaskRowDelegate.h"
 #include "droptargets/DropPaths.h"

@@ -1,8 +1,8 @@
 #include "TaskRowDelegate.h"
 
 #include "MyClass.h"
-#include "TaskRowRoles.h"
 #include "TaskRowStyle.h"
+#include "tasklist/TaskRowRoles.h"
 
 #include "ImageLookup.h"
 

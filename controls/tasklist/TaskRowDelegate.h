@@ -2,7 +2,7 @@
 // Paints one task row from the model's TaskRowRoles (thumbnail, names, durations, sizes, output
 // texts, the audio, subtitle, quality and profile pop-ups, the format button, status, progress,
 // pause and remove buttons) and turns clicks on its parts into signals. Holds no data of its own.
-#include "TaskRowLayout.h"
+#include "tasklist/TaskRowLayout.h"
 
 #include <QStyledItemDelegate>
 

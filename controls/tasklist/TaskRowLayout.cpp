@@ -1,4 +1,4 @@
-#include "TaskRowLayout.h"
+#include "tasklist/TaskRowLayout.h"
 
 namespace tasklist {
 

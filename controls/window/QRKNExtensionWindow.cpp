@@ -1,4 +1,4 @@
-#include "QRKNExtensionWindow.h"
+#include "window/QRKNExtensionWindow.h"
 
 #include "shell/GlobalControllers.h"
 #include "shell/HubInterface.h"
