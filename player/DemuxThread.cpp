@@ -194,8 +194,12 @@ void performSeek(VideoState& vs, AVFormatContext* input) {
                 vs.videoClock.set(target, vs.videoQueue.serial());
             }
         }
-        if (paused && vs.videoStreamIndex.load() >= 0)
+        if (paused && vs.videoStreamIndex.load() >= 0) {
             vs.seekPictureSerial.store(vs.videoQueue.serial());
+            // The event thread clears the ring of the pictures from before the seek at once:
+            // the video decoder may be waiting for room there.
+            wakeEventThread();
+        }
     }
     vs.seekRequest.store(kSeekNone);
     vs.queueAttachmentsRequest.store(1);

@@ -1,7 +1,5 @@
 #include "StreamDecoder.h"
 
-#include <algorithm>
-
 namespace qkplayer {
 
 void streamDecoderInit(StreamDecoder& d, ff::CodecContextPtr codec, PacketFifo* queue,
@@ -20,7 +18,6 @@ void streamDecoderInit(StreamDecoder& d, ff::CodecContextPtr codec, PacketFifo* 
 int streamDecoderStart(StreamDecoder& d, int (*threadMain)(void*), void* arg) {
     if (!d.packet)
         return AVERROR(ENOMEM);
-    d.defaultDiscard = d.codec->skip_frame;
     d.queue->start();
     d.thread = SDL_CreateThread(threadMain, arg);
     if (!d.thread) {
@@ -138,12 +135,6 @@ int streamDecoderNextFrame(StreamDecoder& d, AVFrame* frame, AVSubtitle* subtitl
                 return 1;
             continue;
         }
-        // Set per packet: with frame threads the codec takes the setting along with each
-        // packet, so a picture that must be shown is never discarded.
-        const bool discard = d.mayDiscardUnreferenced && packet->data &&
-                             d.mayDiscardUnreferenced(d.discardArg, packet);
-        d.codec->skip_frame =
-            discard ? std::max(d.defaultDiscard, AVDISCARD_NONREF) : d.defaultDiscard;
         const int ret = avcodec_send_packet(d.codec.get(), packet);
         if (ret == AVERROR(EAGAIN)) {
             // The codec must hand out frames first; keep the packet for the next round.

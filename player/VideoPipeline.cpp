@@ -105,17 +105,6 @@ struct SkippedPicture {
     int serial = -1;
 };
 
-constexpr double kTimestampSlack = 1e-6; // targets are whole microseconds
-
-// How long a decoded picture lasts, in seconds: one frame at the stream's rate, else the
-// packet's duration (`packetDuration`, in the stream's time base), else 0.
-double pictureDuration(const VideoState& vs, int64_t packetDuration) {
-    const AVRational rate = av_guess_frame_rate(vs.inputOwner.get(), vs.videoStream, nullptr);
-    if (rate.num > 0 && rate.den > 0)
-        return av_q2d(av_inv_q(rate));
-    return packetDuration > 0 ? double(packetDuration) * av_q2d(vs.videoStream->time_base) : 0.0;
-}
-
 // Whether a picture at `dpts` lasting `duration` ends at or before the time the last seek asked
 // for. The first picture whose span reaches it ends the skipping for that seek.
 bool isBeforeSeekTarget(VideoState& vs, double dpts, double duration) {
@@ -123,6 +112,7 @@ bool isBeforeSeekTarget(VideoState& vs, double dpts, double duration) {
     SeekSkip& skip = vs.pictureSkip;
     if (skip.serial != vs.videoDecoder.packetSerial)
         return false;
+    constexpr double kTimestampSlack = 1e-6; // targets are whole microseconds
     const bool attachedPicture = vs.videoStream->disposition & AV_DISPOSITION_ATTACHED_PIC;
     if (!attachedPicture && !std::isnan(dpts) && dpts + duration <= skip.before + kTimestampSlack)
         return true;
@@ -130,29 +120,20 @@ bool isBeforeSeekTarget(VideoState& vs, double dpts, double duration) {
     return false;
 }
 
-// The decoder may drop an unreferenced picture whose packet ends before the seek's target: it
-// would be skipped anyway. Not near the input's end, where the last picture before a target
-// past the end is the one shown and must be decoded.
-bool packetEndsBeforeSeekTarget(void* arg, const AVPacket* packet) {
-    VideoState& vs = *static_cast<VideoState*>(arg);
-    constexpr double kEndMargin = 1.0; // seconds
-    const AVFormatContext* input = vs.inputOwner.get();
-    if (packet->pts == AV_NOPTS_VALUE || input->duration == AV_NOPTS_VALUE ||
-        (vs.videoStream->disposition & AV_DISPOSITION_ATTACHED_PIC))
-        return false;
-    const double inputEnd = double(inputStartTime(input) + input->duration) / AV_TIME_BASE;
-    const double dpts = av_q2d(vs.videoStream->time_base) * double(packet->pts);
-    const double end = dpts + pictureDuration(vs, packet->duration);
-    std::lock_guard<std::mutex> lock(vs.seekSkipMutex);
-    const SeekSkip& skip = vs.pictureSkip;
-    return skip.serial == vs.videoDecoder.packetSerial && skip.before + kEndMargin < inputEnd &&
-           end <= skip.before + kTimestampSlack;
-}
-
 void endSeekSkip(VideoState& vs, int serial) {
     std::lock_guard<std::mutex> lock(vs.seekSkipMutex);
     if (vs.pictureSkip.serial == serial)
         vs.pictureSkip.serial = -1;
+}
+
+// How long a decoded picture lasts, in seconds: one frame at the stream's rate, else the
+// packet's duration, else 0.
+double pictureDuration(const VideoState& vs, const AVFrame* frame) {
+    const AVRational rate = av_guess_frame_rate(vs.inputOwner.get(), vs.videoStream, nullptr);
+    if (rate.num > 0 && rate.den > 0)
+        return av_q2d(av_inv_q(rate));
+    return frame->pkt_duration > 0 ? double(frame->pkt_duration) * av_q2d(vs.videoStream->time_base)
+                                   : 0.0;
 }
 
 // Next decoded picture, or 0 when it was dropped (before a seek's target, or early because it
@@ -174,7 +155,7 @@ int nextVideoFrame(VideoState& vs, AVFrame* frame, SkippedPicture& skipped) {
         av_guess_sample_aspect_ratio(vs.inputOwner.get(), vs.videoStream, frame);
     vs.decodedWidth.store(frame->width);
     vs.decodedHeight.store(frame->height);
-    if (isBeforeSeekTarget(vs, dpts, pictureDuration(vs, frame->pkt_duration))) {
+    if (isBeforeSeekTarget(vs, dpts, pictureDuration(vs, frame))) {
         av_frame_unref(skipped.frame.get());
         av_frame_move_ref(skipped.frame.get(), frame);
         skipped.serial = vs.videoDecoder.packetSerial;
@@ -278,8 +259,6 @@ int videoDecodeThreadMain(void* arg) {
     SkippedPicture skipped;
     if (!skipped.frame)
         return AVERROR(ENOMEM);
-    vs.videoDecoder.discardArg = &vs;
-    vs.videoDecoder.mayDiscardUnreferenced = packetEndsBeforeSeekTarget;
     for (;;) {
         int ret = nextVideoFrame(vs, frame.get(), skipped);
         if (ret < 0)

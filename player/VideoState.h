@@ -40,12 +40,6 @@ struct StreamDecoder {
     int64_t nextPts = AV_NOPTS_VALUE;
     AVRational nextPtsTimeBase = {0, 1};
     int reorderPts = -1;
-    // Asked before each packet goes to the codec: whether the codec may drop the packet's
-    // picture when no other picture refers to it (a picture that is skipped anyway). None:
-    // every picture is decoded.
-    bool (*mayDiscardUnreferenced)(void* arg, const AVPacket* packet) = nullptr;
-    void* discardArg = nullptr;
-    AVDiscard defaultDiscard = AVDISCARD_DEFAULT; // the codec's own setting, taken at start
     SDL_Thread* thread = nullptr;
 };
 
