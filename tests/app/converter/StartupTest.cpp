@@ -149,9 +149,9 @@ TEST(StartupEnvironment, FontConfigurationIsPreparedAndLoads) {
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), text);
     EXPECT_FALSE(QFileInfo::exists(folder + "/fonts.conf.new"));
-    EXPECT_EQ(startup::prepareFontConfig(data.path(),
-                                         platform::resourcesDir() + "/fonts/fonts.conf.in"),
-              folder);
+    EXPECT_EQ(
+        startup::prepareFontConfig(data.path(), platform::resourcesDir() + "/fonts/fonts.conf.in"),
+        folder);
 }
 
 TEST(SingleInstance, ArgumentsBecomeAbsoluteLocalPaths) {
