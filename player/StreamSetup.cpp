@@ -8,24 +8,33 @@
 #include "VideoPipeline.h"
 #include "cmdutils.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 extern "C" {
 #include <libavfilter/buffersink.h>
+#include <libavutil/cpu.h>
 }
 
 namespace qkplayer {
 
 namespace {
 
+// How many threads each decoder uses. With frame threads a seek's target comes out only after
+// every thread has taken a packet past it, so each thread adds to a seek's wait; beyond eight
+// they make seeks slower while playback of common sizes gains nothing.
+std::string decoderThreads() {
 #if defined(__SANITIZE_THREAD__)
-// FFmpeg's own decoder threads hand frames on through atomics inside the uninstrumented
-// libraries, which ThreadSanitizer cannot see; under it each decoder works on its thread alone,
-// so every report is about this engine's own code.
-constexpr const char* kDecoderThreads = "1";
+    // FFmpeg's own decoder threads hand frames on through atomics inside the uninstrumented
+    // libraries, which ThreadSanitizer cannot see; under it each decoder works on its thread
+    // alone, so every report is about this engine's own code.
+    return "1";
 #else
-constexpr const char* kDecoderThreads = "auto";
+    constexpr int kMaxDecoderThreads = 8;
+    return std::to_string(std::clamp(av_cpu_count() + 1, 1, kMaxDecoderThreads));
 #endif
+}
 
 bool canSeekByItself(const AVFormatContext* input) {
     return (input->iformat->flags & (AVFMT_NOBINSEARCH | AVFMT_NOGENSEARCH | AVFMT_NO_BYTE_SEEK)) !=
@@ -117,7 +126,7 @@ int openStreamDecoder(VideoState& vs, int streamIndex) {
     AVDictionary* openOptions =
         filter_codec_opts(codec_opts, codec->codec_id, input, stream, decoder);
     if (!av_dict_get(openOptions, "threads", nullptr, 0))
-        av_dict_set(&openOptions, "threads", kDecoderThreads, 0);
+        av_dict_set(&openOptions, "threads", decoderThreads().c_str(), 0);
     ret = avcodec_open2(codec.get(), decoder, &openOptions);
     const ff::DictionaryPtr unusedOptions(openOptions); // what the codec did not take
     if (ret < 0)
