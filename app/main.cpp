@@ -2,7 +2,9 @@
 // the GUI thread, then the hub's start-up, the launch window and the event loop.
 #include "AppDelegate.h"
 #include "ConvertController.h"
+#include "ConverterWindow.h"
 #include "DialogService.h"
+#include "EncodingTask.h"
 #include "ImageLookup.h"
 #include "LaunchShell.h"
 #include "LaunchWindowController.h"
@@ -45,6 +47,10 @@ public:
         return m_entry;
     }
     bool isMade() const { return m_player != nullptr; }
+    MediaPlayerConcern& concern() {
+        entry();
+        return *m_player;
+    }
 
     // The dispatch table's entry; nothing of the player is made before it is needed.
     ToolEntry toolEntry() {
@@ -128,6 +134,10 @@ int main(int argc, char* argv[]) {
     LaunchShell launchShell(hub, delegate);
     DeferredMediaPlayer player;
     launchShell.table().registerTool(LaunchToolTagMediaPlayer, player.toolEntry());
+    // A double click in the converter's list plays that task's file in the media player.
+    hub.setPlayHook([&hub, &player](EncodingTask* task) {
+        player.concern().playSelectedFile(task->fullName(), hub.isRunning(), hub.window().widget());
+    });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
                      &AppDelegate::applicationWillTerminate);
     QObject::connect(&instance, &SingleInstance::filesReceived, &delegate, &AppDelegate::openFiles);

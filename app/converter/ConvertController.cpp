@@ -10,6 +10,7 @@
 #include "Localization.h"
 #include "Log.h"
 #include "MainController.h"
+#include "MediaPropertyConcern.h"
 #include "NSOptionsWindow.h"
 #include "OptionsConcern.h"
 #include "RunControl.h"
@@ -54,6 +55,7 @@ ConvertController::~ConvertController() {
     m_intake.reset();
     m_run.reset();
     m_options.reset();
+    m_properties.reset();
 }
 
 TaskIntake* ConvertController::makeIntake() {
@@ -114,6 +116,20 @@ bool ConvertController::SelectDestination(QWidget* sender) {
 
 void ConvertController::OpenDestination() {
     m_destination->open();
+}
+
+void ConvertController::ShowMediaProperty() {
+    const std::shared_ptr<EncodingTask> task = getSelectEncodingTask();
+    if (!task)
+        return;
+    if (!m_properties)
+        m_properties = std::make_unique<MediaPropertyConcern>();
+    m_properties->ShowMediaProperty(task->fullName(), m_window ? m_window->widget() : nullptr);
+}
+
+void ConvertController::CloseMediaProperty() {
+    if (m_properties)
+        m_properties->CloseMediaProperty();
 }
 
 void ConvertController::closeLaunchWindow() {

@@ -32,6 +32,7 @@ void ConverterWindow::buildContextMenu() {
         {"RightMenuSelectAll", ItemTagSelectAll, &ConvertController::SelectAll},
         {"RightMenuSelectNone", ItemTagSelectNone, &ConvertController::SelectNone},
         {"RightMenuOpenDestination", ItemTagOpenDestination, &ConvertController::OpenDestination},
+        {"RightMenuMediaInfo", ItemTagMediaInfo, &ConvertController::ShowMediaProperty},
     };
     for (const Item& item : items) {
         QAction* action = m_contextMenu->addAction(localized(QString::fromLatin1(item.key)));

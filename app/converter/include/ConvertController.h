@@ -18,6 +18,7 @@ class ConverterWindow;
 class DestinationFolder;
 class EncodingTask;
 class MainController;
+class MediaPropertyConcern;
 class OptionsConcern;
 class RunControl;
 class TaskIntake;
@@ -106,6 +107,10 @@ public:
     void setPlayHook(std::function<void(EncodingTask*)> hook) { m_playHook = std::move(hook); }
     // The options button: the options dialog for the selected task.
     void OptionsSettings();
+    // The context menu's media information: the properties of the selected task's file,
+    // probed off the GUI thread, in a window centred over the converter.
+    void ShowMediaProperty();
+    void CloseMediaProperty();
     // Quits; a run is stopped cleanly first (after asking).
     void QuitApp();
     // The converter window is closing: true when it may (a run was stopped after asking);
@@ -147,6 +152,7 @@ private:
     std::unique_ptr<TaskIntake> m_intake;
     std::unique_ptr<RunControl> m_run;
     std::unique_ptr<OptionsConcern> m_options;
+    std::unique_ptr<MediaPropertyConcern> m_properties; // made at first use
     std::unique_ptr<ConverterWindow> m_window;
     bool m_started = false;
     int m_currentFunctionType = 0;

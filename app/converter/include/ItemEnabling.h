@@ -24,6 +24,7 @@ enum ConverterItemTag : int {
     ItemTagOptions = 206,
     ItemTagSelectAll = 210,
     ItemTagSelectNone = 211,
+    ItemTagMediaInfo = 212,
     ItemTagOpenDestination = 240,
     ItemTagChooseDestination = 241,
 };
