@@ -90,24 +90,34 @@ void pushPlaybackEvent(int type, VideoState* vs) {
 }
 
 namespace {
-std::mutex gWakeMutex; // a leaf: held only around the flag
-std::condition_variable gWakeCondition;
-bool gWakeRequested = false;
+// The permanent event thread may still wait here while the process exits, so the wake-up is
+// never destroyed (a condition variable destroyed under a waiter is undefined).
+struct EventThreadWake {
+    std::mutex mutex; // a leaf: held only around the flag
+    std::condition_variable condition;
+    bool requested = false;
+};
+EventThreadWake& eventThreadWake() {
+    static EventThreadWake* const wake = new EventThreadWake;
+    return *wake;
+}
 } // namespace
 
 void waitForEventThreadWake(double seconds) {
-    std::unique_lock<std::mutex> lock(gWakeMutex);
-    gWakeCondition.wait_for(lock, std::chrono::duration<double>(seconds),
-                            [] { return gWakeRequested; });
-    gWakeRequested = false;
+    EventThreadWake& wake = eventThreadWake();
+    std::unique_lock<std::mutex> lock(wake.mutex);
+    wake.condition.wait_for(lock, std::chrono::duration<double>(seconds),
+                            [&wake] { return wake.requested; });
+    wake.requested = false;
 }
 
 void wakeEventThread() {
+    EventThreadWake& wake = eventThreadWake();
     {
-        const std::lock_guard<std::mutex> lock(gWakeMutex);
-        gWakeRequested = true;
+        const std::lock_guard<std::mutex> lock(wake.mutex);
+        wake.requested = true;
     }
-    gWakeCondition.notify_one();
+    wake.condition.notify_one();
 }
 
 } // namespace qkplayer
