@@ -147,10 +147,11 @@ TEST_P(ProjectRotation, ClipIsUprightAsInAPlainConversion) {
     const int height = onItsSide ? kWidth : kHeight;
     fixtures::TempHome home;
     std::string clip = home.path() + "/mirrored.mp4";
-    if (GetParam().mirrored)
+    if (GetParam().mirrored) {
         ASSERT_TRUE(writeMirroredClip(degrees, clip));
-    else
+    } else {
         clip = rotatedClip(degrees);
+    }
     ASSERT_FALSE(clip.empty());
 
     // The converter turns the picture itself.
@@ -158,8 +159,9 @@ TEST_P(ProjectRotation, ClipIsUprightAsInAPlainConversion) {
     ASSERT_EQ(converted.width, width);
     const std::string corners = converted.redCorners();
     ASSERT_EQ(std::count(corners.begin(), corners.end(), 'R'), 1) << corners;
-    if (!GetParam().mirrored) // a turn moves the corner (a mirrored quarter turn may not)
+    if (!GetParam().mirrored) { // a turn moves the corner (a mirrored quarter turn may not)
         ASSERT_NE(corners, "R---") << "the fixture is not turned";
+    }
 
     SSProjectHandle project = SS_CreateNewProject();
     ASSERT_EQ(SS_Project_SetVideoInfo(project, width, height, 25.0f), 0);
