@@ -2,7 +2,6 @@
 // then a second process over the same home lists both and converts a clip with one of them.
 #include "DialogDriving.h"
 #include "Fixtures.h"
-#include "IniFile.h"
 #include "KNXCommonMethods.h"
 #include "KNXSettingsViewController.h"
 #include "NSOptionsWindow.h"
@@ -33,17 +32,9 @@ using namespace options;
 
 namespace {
 
-std::string iniValue(const QString& path, const char* section, const char* key) {
-    const auto file = ini::IniFile::load(path.toStdString());
-    if (!file)
-        return "<no file>";
-    const auto value = file->value(section, key);
-    return value ? std::string(*value) : "<absent>";
-}
-
 // Save As from the dialog with a codec and a custom size, under `name`.
-void saveAs(OptionsConcern& concern, TaskFixture& fixture, EncodingTask& task, const QString& codec,
-            const QString& width, const QString& height, const QString& name) {
+void saveAs(OptionsConcern& concern, EncodingTask& task, const QString& codec, const QString& width,
+            const QString& height, const QString& name) {
     whenModalShows<NSOptionsWindow>([&](NSOptionsWindow* dialog) {
         OptionsFormWidget& form = dialog->form();
         choose(form, form.ui().m_cmbVideoCodec, codec);
@@ -97,7 +88,7 @@ TEST(CustomProfileRestart, SavedProfilesAreListedAfterARestartAndConvert) {
     auto task = fixture.makeTask();
     OptionsConcern concern;
 
-    saveAs(concern, fixture, *task, "MPEG-4 (", "200", "150", "Clip A");
+    saveAs(concern, *task, "MPEG-4 (", "200", "150", "Clip A");
     const QString custom = ResourcePath::customProfileIniDir();
     const QString favourites = ResourcePath::customProfileWizardPath();
     EXPECT_TRUE(QFile::exists(custom + "/mp4_h264.ini"));
@@ -106,7 +97,7 @@ TEST(CustomProfileRestart, SavedProfilesAreListedAfterARestartAndConvert) {
     EXPECT_EQ(iniValue(ResourcePath::profileWizardPath(), "Groups", "GroupNum"), "8");
 
     auto second = fixture.makeTask();
-    saveAs(concern, fixture, *second, "H.264", "160", "120", "Clip B");
+    saveAs(concern, *second, "H.264", "160", "120", "Clip B");
     EXPECT_TRUE(QFile::exists(custom + "/mp4_h2641.ini"));
     EXPECT_EQ(iniValue(favourites, "Group", "ButtonNum"), "2");
     EXPECT_EQ(iniValue(ResourcePath::profileWizardPath(), "Groups", "GroupNum"), "8");

@@ -1,7 +1,6 @@
 // The options dialog run by the hub's options concern: Cancel, Delete, Save and Save As with
 // the name dialog.
 #include "DialogDriving.h"
-#include "IniFile.h"
 #include "Localization.h"
 #include "NSOptionsWindow.h"
 #include "OptionFields.h"
@@ -26,14 +25,6 @@ using namespace optionstest;
 using namespace options;
 
 namespace {
-
-std::string iniValue(const QString& path, const char* section, const char* key) {
-    const auto file = ini::IniFile::load(path.toStdString());
-    if (!file)
-        return "<no file>";
-    const auto value = file->value(section, key);
-    return value ? std::string(*value) : "<absent>";
-}
 
 void clickButton(QAbstractButton* button) {
     QTest::mouseClick(button, Qt::LeftButton);

@@ -2,6 +2,7 @@
 
 #include "Conversion.h"
 #include "Fixtures.h"
+#include "IniFile.h"
 #include "KNXCommonMethods.h"
 #include "ResourcePath.h"
 #include "libini.h"
@@ -96,6 +97,14 @@ std::string folderSnapshot(const QString& folder) {
         snapshot += path.toStdString() + "\n" + file.readAll().toStdString() + "\n";
     }
     return snapshot;
+}
+
+std::string iniValue(const QString& path, const char* section, const char* key) {
+    const auto file = ini::IniFile::load(path.toStdString());
+    if (!file)
+        return "<no file>";
+    const auto value = file->value(section, key);
+    return value ? std::string(*value) : "<absent>";
 }
 
 } // namespace optionstest

@@ -55,6 +55,9 @@ private:
     std::string m_input;
 };
 
+// `key` of `section` in the ini file at `path`, or "<no file>" / "<absent>".
+std::string iniValue(const QString& path, const char* section, const char* key);
+
 // Every file under `folder` with its contents, for "nothing changed" checks.
 std::string folderSnapshot(const QString& folder);
 

@@ -1,6 +1,5 @@
 // The wizard files as a menu, the profile pop-up over them, and writing custom profiles.
 #include "CustomProfileWriter.h"
-#include "IniFile.h"
 #include "KNXCommonMethods.h"
 #include "OptionsTestSupport.h"
 #include "ProfilePopupButton.h"
@@ -26,14 +25,6 @@ void writeFile(const QString& path, const char* text) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     file.write(text);
-}
-
-std::string iniValue(const QString& path, const char* section, const char* key) {
-    const auto file = ini::IniFile::load(path.toStdString());
-    if (!file)
-        return "<no file>";
-    const auto value = file->value(section, key);
-    return value ? std::string(*value) : "<absent>";
 }
 
 QStringList titles(const QMenu& menu) {
