@@ -189,15 +189,7 @@ void QRKMediaPlayerWindowController::showOriginSize() {
 }
 
 void QRKMediaPlayerWindowController::showMediaInformation(const MediaInfo& info) {
-    const MediaPropertyTexts t = mediaPropertyTexts(info);
-    m_ui->videoCodec->setText(t.videoCodec);
-    m_ui->frameRate->setText(t.frameRate);
-    m_ui->resolution->setText(t.resolution);
-    m_ui->videoAspectRatio->setText(t.videoAspectRatio);
-    m_ui->audioCodec->setText(t.audioCodec);
-    m_ui->channels->setText(t.channels);
-    m_ui->sampleRate->setText(t.sampleRate);
-    m_ui->audioBitRate->setText(t.audioBitRate);
+    showMediaPropertyTexts(*m_ui, mediaPropertyTexts(info));
 }
 
 void QRKMediaPlayerWindowController::clearMediaInformation() {

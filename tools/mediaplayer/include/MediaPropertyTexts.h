@@ -18,6 +18,18 @@ struct MediaPropertyTexts {
 };
 
 MediaPropertyTexts mediaPropertyTexts(const MediaInfo& info);
+// Puts the texts into a form's eight value labels (the properties window and the media player
+// name them alike).
+template <typename Form> void showMediaPropertyTexts(Form& form, const MediaPropertyTexts& t) {
+    form.videoCodec->setText(t.videoCodec);
+    form.frameRate->setText(t.frameRate);
+    form.resolution->setText(t.resolution);
+    form.videoAspectRatio->setText(t.videoAspectRatio);
+    form.audioCodec->setText(t.audioCodec);
+    form.channels->setText(t.channels);
+    form.sampleRate->setText(t.sampleRate);
+    form.audioBitRate->setText(t.audioBitRate);
+}
 // The aspect text alone: "4 : 3" and "16 : 9" within 0.0001 of those shapes, else four decimals.
 QString aspectRatioText(double aspect);
 
