@@ -1,6 +1,6 @@
 #pragma once
-// Shared pieces of the launch tests: the application object and a stand-in hub.
-#include "shell/HubInterface.h"
+// Shared pieces of the launch tests: the application object and the stand-in hub.
+#include "StandInHub.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -18,21 +18,6 @@ struct Application {
     }
 };
 
-class StandInHub final : public HubInterface {
-public:
-    QString destinationFolder() const override { return {}; }
-    void setDestinationFolder(const QString&) override {}
-    bool SelectDestination(QWidget*) override { return false; }
-    void OpenDestination() override {}
-    void closeLaunchWindow() override { ++closeLaunchCalls; }
-    void backHome() override {}
-    int currentFunctionType() const override { return functionType; }
-    void setCurrentFunctionType(int type) override { functionType = type; }
-    bool isRunning() const override { return running; }
-
-    int functionType = 0;
-    int closeLaunchCalls = 0;
-    bool running = false;
-};
+using ::StandInHub;
 
 } // namespace launchtest

@@ -3,9 +3,9 @@
 #include "window/QRKNExtensionWindow.h"
 
 #include "ControlsApplication.h"
+#include "StandInHub.h"
 
 #include "shell/GlobalControllers.h"
-#include "shell/HubInterface.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -16,25 +16,10 @@
 
 namespace {
 
-class StandInHub final : public HubInterface {
-public:
-    QString destinationFolder() const override { return {}; }
-    void setDestinationFolder(const QString&) override {}
-    bool SelectDestination(QWidget*) override { return false; }
-    void OpenDestination() override {}
-    void closeLaunchWindow() override { ++closeLaunchCalls; }
-    void backHome() override {}
-    int currentFunctionType() const override { return functionType; }
-    void setCurrentFunctionType(int type) override { functionType = type; }
-    bool isRunning() const override { return false; }
-
-    int functionType = 1;
-    int closeLaunchCalls = 0;
-};
-
 class ExtensionWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        hub.functionType = 1;
         shell::setConvertController(&hub);
         launch.setWindowFlag(Qt::FramelessWindowHint);
         launch.setGeometry(300, 120, 1028, 712);
