@@ -300,6 +300,10 @@ void KNXPlaybackController::nextFrame() {
     FFplay_stepFrame();
 }
 
+void KNXPlaybackController::step(double) {}
+
+void KNXPlaybackController::previousFrame() {}
+
 void KNXPlaybackController::setM_volume(int volume) {
     m_volume = std::clamp(volume, 0, 100);
     if (!m_bMute)

@@ -81,6 +81,8 @@ public:
     // From the shown position, kept inside the input.
     void seekBy(double seconds);
     void nextFrame();
+    void step(double seconds);
+    void previousFrame();
 
     // 0..100; applied to the engine unless muted.
     void setM_volume(int volume);
