@@ -109,6 +109,13 @@ void note(QPainter& p) {
     p.setBrush(Qt::NoBrush);
 }
 
+// A shaft from tail to tip and two barbs drawn back from the tip.
+void arrow(QPainter& p, QPointF tail, QPointF tip, QPointF barbA, QPointF barbB) {
+    p.drawLine(tail, tip);
+    p.drawLine(tip, barbA);
+    p.drawLine(tip, barbB);
+}
+
 void scissors(QPainter& p) {
     p.drawEllipse(QPointF(22, 43), 5, 5);
     p.drawEllipse(QPointF(42, 43), 5, 5);
@@ -118,12 +125,8 @@ void scissors(QPainter& p) {
 
 void squeeze(QPainter& p) {
     p.drawRect(QRectF(24, 24, 16, 16));
-    p.drawLine(QPointF(12, 12), QPointF(21, 21));
-    p.drawLine(QPointF(21, 21), QPointF(21, 15));
-    p.drawLine(QPointF(21, 21), QPointF(15, 21));
-    p.drawLine(QPointF(52, 52), QPointF(43, 43));
-    p.drawLine(QPointF(43, 43), QPointF(43, 49));
-    p.drawLine(QPointF(43, 43), QPointF(49, 43));
+    arrow(p, QPointF(12, 12), QPointF(21, 21), QPointF(21, 15), QPointF(15, 21));
+    arrow(p, QPointF(52, 52), QPointF(43, 43), QPointF(43, 49), QPointF(49, 43));
 }
 
 void rotate(QPainter& p) {
@@ -150,9 +153,7 @@ void merge(QPainter& p) {
 
 void extractSound(QPainter& p) {
     p.drawRect(QRectF(12, 16, 22, 16));
-    p.drawLine(QPointF(34, 24), QPointF(46, 36));
-    p.drawLine(QPointF(46, 36), QPointF(46, 29));
-    p.drawLine(QPointF(46, 36), QPointF(39, 36));
+    arrow(p, QPointF(34, 24), QPointF(46, 36), QPointF(46, 29), QPointF(39, 36));
     p.drawArc(QRectF(38, 38, 12, 12), -60 * 16, 120 * 16);
     p.drawArc(QRectF(34, 34, 20, 20), -60 * 16, 120 * 16);
 }
