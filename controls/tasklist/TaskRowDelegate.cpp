@@ -30,6 +30,14 @@ void paintThumbnail(QPainter& painter, const QRect& rect, const QImage& image) {
     painter.drawImage(target, image);
 }
 
+// The rounded frame shared by the row's pop-ups and its format button.
+void paintButtonFrame(QPainter& painter, const QRect& rect, bool enabled) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QColor(170, 170, 176));
+    painter.setBrush(enabled ? QColor(Qt::white) : QColor(236, 236, 238));
+    painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+}
+
 } // namespace
 
 TaskRowDelegate::TaskRowDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
@@ -41,10 +49,7 @@ QSize TaskRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
 void TaskRowDelegate::paintPopup(QPainter& painter, const QRect& rect, const QString& text,
                                  bool enabled) const {
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QColor(170, 170, 176));
-    painter.setBrush(enabled ? QColor(Qt::white) : QColor(236, 236, 238));
-    painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    paintButtonFrame(painter, rect, enabled);
     painter.setPen(enabled ? QColor(30, 30, 30) : QColor(140, 140, 140));
     const QRect textRect = rect.adjusted(8, 0, -20, 0);
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
@@ -61,10 +66,7 @@ void TaskRowDelegate::paintPopup(QPainter& painter, const QRect& rect, const QSt
 void TaskRowDelegate::paintFormatButton(QPainter& painter, const QRect& rect, const QImage& image,
                                         bool enabled) const {
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QColor(170, 170, 176));
-    painter.setBrush(enabled ? QColor(Qt::white) : QColor(236, 236, 238));
-    painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    paintButtonFrame(painter, rect, enabled);
     const QRect inner = rect.adjusted(3, 3, -3, -3);
     if (!image.isNull()) {
         painter.setOpacity(enabled ? 1.0 : 0.5);
