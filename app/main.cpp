@@ -1,72 +1,31 @@
-// The application's entry: the environment before any thread, one instance per user, SDL on
-// the GUI thread, then the hub's start-up, the launch window and the event loop.
-#include "AppDelegate.h"
-#include "ConvertController.h"
-#include "ConverterWindow.h"
-#include "DialogService.h"
-#include "EncodingTask.h"
+// The application's entry: the environment before any thread, one instance per user, the shell
+// with its launch window, then the tools library once that window is on screen, and the event
+// loop.
 #include "ImageLookup.h"
 #include "LaunchShell.h"
 #include "LaunchWindowController.h"
-#include "Localization.h"
 #include "Log.h"
-#include "MediaPlayerConcern.h"
-#include "MediaPlayerLaunchEntry.h"
 #include "Paths.h"
 #include "QRKMainWindow.h"
 #include "QtDialogService.h"
 #include "SingleInstance.h"
 #include "StartupEnvironment.h"
-#include "ToolDispatch.h"
+#include "ToolSet.h"
+#include "ToolSetLoader.h"
 #include "chrome/ScrollBarStyle.h"
-#include "player.h"
-#include "shell/ToolTypes.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
 #include <QTimer>
+#include <QWidget>
 
 #include <clocale>
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <utility>
 
 namespace {
-
-// The media player window, made once the launch window is on screen: its video view sets up
-// OpenGL, which costs more than the rest of the start-up. A tile used before then makes it.
-class DeferredMediaPlayer {
-public:
-    const MediaPlayerLaunchEntry& entry() {
-        if (!m_player) {
-            m_player = std::make_unique<MediaPlayerConcern>();
-            m_entry = mediaPlayerLaunchEntry(*m_player->mediaPlayerWindowController());
-        }
-        return m_entry;
-    }
-    bool isMade() const { return m_player != nullptr; }
-    MediaPlayerConcern& concern() {
-        entry();
-        return *m_player;
-    }
-
-    // The dispatch table's entry; nothing of the player is made before it is needed.
-    ToolEntry toolEntry() {
-        return {-1,
-                {},
-                {},
-                [this](QWidget* sender) { entry().show(sender); },
-                [this](const QStringList& paths, QWidget* sender) { entry().drop(paths, sender); },
-                [this] { return isMade() && entry().isVisible(); },
-                [this] { entry().restore(); }};
-    }
-
-private:
-    std::unique_ptr<MediaPlayerConcern> m_player;
-    MediaPlayerLaunchEntry m_entry;
-};
 
 // Runs work once, just after the first paint of a window: by then the window is on screen and
 // drawn, so work moved there does not hold up the first sight of it.
@@ -115,40 +74,23 @@ int main(int argc, char* argv[]) {
 
     platform::QtDialogService dialogs;
     platform::setDialogService(&dialogs);
-    char sdlError[512] = {};
-    const int sdl = FFplay_startSdl(sdlError, sizeof sdlError);
-    if (sdl < 0) {
-        std::fprintf(stderr, "Could not initialize SDL - %s\n", sdlError);
-        platform::logError("SDL_Init failed");
-        platform::dialogService().showMessage(
-            platform::localized(QStringLiteral("alert")),
-            QStringLiteral("Could not initialize SDL - %1").arg(QString::fromLocal8Bit(sdlError)),
-            platform::AlertStyle::Critical);
-        return 1;
+    LaunchShell shell;
+    ToolSetLoader tools(shell, platform::librariesDir() + QLatin1Char('/') + toolset::kLibraryFile);
+    tools.registerPendingTools();
+    QObject::connect(&instance, &SingleInstance::filesReceived,
+                     [&tools](const QStringList& paths) { tools.openFiles(paths); });
+    shell.launch().showLaunchWindow();
+    if (!files.isEmpty()) {
+        if (!tools.load())
+            return 1;
+        tools.openFiles(files);
     }
-    if (sdl > 0)
-        platform::logWarning(std::string("No audio output: ") + sdlError);
-
-    ConvertController hub;
-    AppDelegate delegate(hub);
-    LaunchShell launchShell(hub, delegate);
-    DeferredMediaPlayer player;
-    launchShell.table().registerTool(LaunchToolTagMediaPlayer, player.toolEntry());
-    // A double click in the converter's list plays that task's file in the media player.
-    hub.setPlayHook([&hub, &player](EncodingTask* task) {
-        player.concern().playSelectedFile(task->fullName(), hub.isRunning(), hub.window().widget());
-    });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
-                     &AppDelegate::applicationWillTerminate);
-    QObject::connect(&instance, &SingleInstance::filesReceived, &delegate, &AppDelegate::openFiles);
-    delegate.applicationDidFinishLaunching();
-    if (!files.isEmpty())
-        delegate.openFiles(files);
-    // The converter window (with its format picker) and the player window are ready before
-    // the user asks for them, one after the other so input is taken in between.
-    new AfterFirstPaint(launchShell.launch().launchWindow(), [&hub, &player, &delegate] {
-        hub.prepareWindow();
-        QTimer::singleShot(0, &delegate, [&player] { player.entry(); });
+    // The tools, then the converter window and the player window, ready before the user asks.
+    new AfterFirstPaint(shell.launch().launchWindow(), [&tools] {
+        if (ToolSet* loaded = tools.load())
+            loaded->prepareWindows();
+        else
+            QCoreApplication::exit(1);
     });
     const int status = app.exec();
     platform::setDialogService(nullptr);

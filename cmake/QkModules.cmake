@@ -1,3 +1,11 @@
+# A shared library of ours, installed beside the tools library (lib/quillomar-kinetta). It finds
+# its siblings through $ORIGIN, in the build tree as installed (no padded build path, whose
+# empty entries would make the loader search the current folder).
+function(qk_install_library target)
+  set_target_properties(${target} PROPERTIES BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "$ORIGIN")
+  install(TARGETS ${target} LIBRARY DESTINATION lib/quillomar-kinetta)
+endfunction()
+
 # Adds each module folder that exists (and is selected by QK_MODULES), and its tests/<module> folder.
 function(qk_module_selected dir out)
   if(QK_MODULES STREQUAL "")

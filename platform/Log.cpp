@@ -2,7 +2,6 @@
 
 #include "RollingLogSink.h"
 
-#include "logsink/FfmpegLog.h"
 #include "logsink/LogSink.h"
 
 #include <QDir>
@@ -76,7 +75,6 @@ void installLibraryLogging() {
     static std::once_flag installed;
     std::call_once(installed, [] {
         logsink::setSink(&libraryEntry);
-        logsink::routeFfmpegLogToSink();
         qInstallMessageHandler(&qtMessage);
     });
 }

@@ -32,6 +32,10 @@ QString helpersDir() {
     return dirFromEnvOr("QK_HELPERS_DIR", QStringLiteral("../libexec/quillomar-kinetta"));
 }
 
+QString librariesDir() {
+    return dirFromEnvOr("QK_LIBRARIES_DIR", QStringLiteral("../lib/quillomar-kinetta"));
+}
+
 QString dataDir() {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (base.isEmpty())

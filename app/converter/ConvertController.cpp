@@ -6,7 +6,6 @@
 #include "DialogService.h"
 #include "EncodingTask.h"
 #include "FormatChoice.h"
-#include "ItemEnabling.h"
 #include "Localization.h"
 #include "Log.h"
 #include "MainController.h"
@@ -16,6 +15,7 @@
 #include "RunControl.h"
 #include "TaskIntake.h"
 #include "shell/GlobalControllers.h"
+#include "shell/ItemEnabling.h"
 #include "shell/ToolTypes.h"
 
 #include <QApplication>

@@ -5,11 +5,11 @@
 #include "DestinationFolder.h"
 #include "EncodingTask.h"
 #include "FormatSheet.h"
-#include "ItemEnabling.h"
 #include "KNXFormatViewController.h"
 #include "Localization.h"
 #include "RunControl.h"
 #include "TaskSettings.h"
+#include "shell/ItemEnabling.h"
 #include "ui_ConverterWindow.h"
 #include "window/QRKNExtensionWindow.h"
 

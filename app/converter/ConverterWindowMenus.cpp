@@ -6,9 +6,9 @@
 #include "ConvertTaskListModel.h"
 #include "EncodingTask.h"
 #include "FormatSheet.h"
-#include "ItemEnabling.h"
 #include "Localization.h"
 #include "ProfilePopupButton.h"
+#include "shell/ItemEnabling.h"
 #include "tasklist/TaskRowRoles.h"
 #include "ui_ConverterWindow.h"
 

@@ -1,8 +1,8 @@
 #include "ShellMenus.h"
 
-#include "ItemEnabling.h"
 #include "Localization.h"
 #include "Paths.h"
+#include "shell/ItemEnabling.h"
 
 #include <QAction>
 #include <QApplication>

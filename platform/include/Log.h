@@ -17,9 +17,9 @@ namespace platform {
 // logging to standard error) when the folder cannot be written. Calling it again does nothing.
 bool startFileLog(const QString& folder);
 
-// Sends the entries of the libraries without Qt (logsink), FFmpeg's own messages (av_log, so
-// the player's dump of every opened file) and Qt's messages (qWarning...) to this log instead of
-// standard error. Call once at start-up, before any media is opened; later calls do nothing.
+// Sends the entries of the libraries without Qt (logsink) and Qt's messages (qWarning...) to
+// this log instead of standard error. FFmpeg's own messages join them once whatever loads FFmpeg
+// calls logsink::routeFfmpegLogToSink(). Call once at start-up; later calls do nothing.
 void installLibraryLogging();
 
 // A developer entry, tagged with the calling file, function and line.

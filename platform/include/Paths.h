@@ -9,6 +9,9 @@ namespace platform {
 QString resourcesDir();
 // Helper programs: QK_HELPERS_DIR, else ../libexec/quillomar-kinetta beside the executable.
 QString helpersDir();
+// Our shared libraries and the tools library: QK_LIBRARIES_DIR, else ../lib/quillomar-kinetta
+// beside the executable.
+QString librariesDir();
 // The per-user data folder, "<generic data location>/Quillomar Kinetta", without a trailing
 // slash; empty when the system reports no data location.
 QString dataDir();

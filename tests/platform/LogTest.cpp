@@ -1,5 +1,6 @@
 #include "Log.h"
 #include "TempHome.h"
+#include "logsink/FfmpegLog.h"
 #include "logsink/LogSink.h"
 
 extern "C" {
@@ -36,6 +37,7 @@ TEST(Log, LibraryFfmpegAndQtMessagesReachTheLogFile) {
     fixtures::TempHome home;
     const QString folder = QString::fromStdString(home.path()) + "/logs";
     platform::installLibraryLogging();
+    logsink::routeFfmpegLogToSink(); // as the tools library does once it is loaded
     ASSERT_TRUE(platform::startFileLog(folder));
     logsink::warning("conversion library: job failed");
     av_log(nullptr, AV_LOG_INFO, "Input #0, matroska,webm, from '%s':\n", "clip.mkv");

@@ -1,17 +1,14 @@
 #pragma once
-// The launch window joined to the hub: the dispatch table with the converter's entries, the
-// launch window as the first window, the shared menu bar on the launch and converter windows,
-// the About window and the links, and files handed to the running application dispatched by the
-// current tool. Made once in main(), after the hub and the application delegate and before
-// AppDelegate::applicationDidFinishLaunching; it installs itself as the delegate's first window
-// and file dispatch.
+// The application's shell: the dispatch table, the launch window, the menu bar shared by the
+// launch window and the tool windows, the About window and the links, and files handed to the
+// running application dispatched by the current tool. Made once in main(), before any tool: the
+// tools library (ToolSet.h) attaches the hub to it once loaded (the converter's tiles, its menu
+// items and its window's menu bar).
 #include <QObject>
 #include <QStringList>
 
 #include <memory>
 
-class AppDelegate;
-class ConvertController;
 class KNXAboutWindowController;
 class LaunchWindowController;
 class ShellLinks;
@@ -21,7 +18,7 @@ class ToolDispatch;
 class LaunchShell : public QObject {
     Q_OBJECT
 public:
-    LaunchShell(ConvertController& hub, AppDelegate& delegate, QObject* parent = nullptr);
+    explicit LaunchShell(QObject* parent = nullptr);
     ~LaunchShell() override;
 
     LaunchWindowController& launch() { return *m_launch; }
@@ -31,12 +28,13 @@ public:
     // Files from the desktop or a second launch: to the current tool's drop (files), or the
     // re-open list (no files), the launch window when no tool window is up.
     void openFiles(const QStringList& paths);
+    // A tool window went away: the launch window takes its place (also when the tool closed
+    // without its animation and left nothing on screen).
+    void toolWindowClosed();
 
 private:
     void connectMenus();
-    void toolWindowClosed();
 
-    ConvertController& m_hub;
     ToolDispatch& m_table;
     std::unique_ptr<LaunchWindowController> m_launch;
     std::unique_ptr<KNXAboutWindowController> m_about;

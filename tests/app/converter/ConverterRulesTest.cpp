@@ -3,9 +3,9 @@
 #include "ConverterTestSupport.h"
 #include "EncodingTask.h"
 #include "InputExtensions.h"
-#include "ItemEnabling.h"
 #include "OutputNaming.h"
 #include "TaskSettings.h"
+#include "shell/ItemEnabling.h"
 
 #include <QDir>
 #include <QFile>

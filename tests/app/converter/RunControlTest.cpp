@@ -6,7 +6,7 @@
 #include "DestinationFolder.h"
 #include "EncodingTask.h"
 #include "Fixtures.h"
-#include "ItemEnabling.h"
+#include "shell/ItemEnabling.h"
 #include "tasklist/TaskRowRoles.h"
 
 #include <QFile>

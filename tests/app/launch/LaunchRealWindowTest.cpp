@@ -7,6 +7,7 @@
 #include "Kudoset.h"
 #include "LaunchShell.h"
 #include "LaunchWindowController.h"
+#include "MediaToolSet.h"
 #include "QRKMainWindow.h"
 #include "ShellMenus.h"
 #include "ToolDispatch.h"
@@ -77,15 +78,15 @@ QString q(const std::string& text) {
 // The real hub and the launch window over it, in a fresh home.
 struct RunningShell {
     RunningShell() {
-        hub = std::make_unique<ConvertController>();
-        delegate = std::make_unique<AppDelegate>(*hub);
-        shell = std::make_unique<LaunchShell>(*hub, *delegate);
-        delegate->applicationDidFinishLaunching();
+        shell = std::make_unique<LaunchShell>();
+        QString error;
+        tools = MediaToolSet::create(*shell, &error);
+        EXPECT_TRUE(tools) << error.toStdString();
+        hub = &tools->hub();
     }
     ~RunningShell() {
+        tools.reset();
         shell.reset();
-        delegate.reset();
-        hub.reset();
         shell::setConvertController(nullptr);
         ToolDispatch::instance().clear();
         if (const auto cache = ConvertController::fontCache(); cache.valid())
@@ -98,9 +99,9 @@ struct RunningShell {
     platform::ScopedDialogService dialogScope{dialogs};
     platform::ScriptedDesktopOpener opener;
     platform::ScopedDesktopOpener openerScope{opener};
-    std::unique_ptr<ConvertController> hub;
-    std::unique_ptr<AppDelegate> delegate;
     std::unique_ptr<LaunchShell> shell;
+    std::unique_ptr<MediaToolSet> tools;
+    ConvertController* hub = nullptr;
 };
 
 TEST(LaunchWindow, FilesDroppedOnTheVideoTileConvertInTheConverter) {

@@ -8,8 +8,8 @@
 #include "ui_AboutWindow.h"
 
 #include "DesktopOpener.h"
-#include "ItemEnabling.h"
 #include "Paths.h"
+#include "shell/ItemEnabling.h"
 
 #include <QAction>
 #include <QGuiApplication>

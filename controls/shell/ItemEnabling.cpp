@@ -1,4 +1,4 @@
-#include "ItemEnabling.h"
+#include "shell/ItemEnabling.h"
 
 namespace {
 
