@@ -11,6 +11,7 @@
 #include "QRKMainWindow.h"
 #include "ShellMenus.h"
 #include "ToolDispatch.h"
+#include "ToolSet.h"
 #include "ui_LaunchWindow.h"
 
 #include "AppDelegate.h"
@@ -223,7 +224,8 @@ TEST(Screenshot, Launch) {
     launchtest::StandInHub hub;
     shell::setConvertController(&hub);
     ToolDispatch table;
-    for (int tag : {101, 102}) {
+    // The tiles of the tools the application has.
+    for (int tag : toolset::kTags) {
         ToolEntry entry;
         entry.show = [](QWidget*) {};
         entry.drop = [](const QStringList&, QWidget*) {};
