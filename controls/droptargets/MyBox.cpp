@@ -1,23 +1,8 @@
 #include "droptargets/MyBox.h"
 
-#include "droptargets/DropPaths.h"
-
-#include <QDropEvent>
+#include "FileDropReceiver.h"
 
 MyBox::MyBox(QWidget* parent) : QFrame(parent) {
-    setAcceptDrops(true);
-}
-
-void MyBox::dragEnterEvent(QDragEnterEvent* event) {
-    droptargets::answerFileDrag(event);
-}
-
-void MyBox::dragMoveEvent(QDragMoveEvent* event) {
-    droptargets::answerFileDrag(event);
-}
-
-void MyBox::dropEvent(QDropEvent* event) {
-    const QStringList paths = droptargets::takeFileDrop(event);
-    if (!paths.isEmpty())
-        emit filesDropped(paths);
+    new droptargets::FileDropReceiver(
+        this, [this](const QStringList& paths) { emit filesDropped(paths); });
 }

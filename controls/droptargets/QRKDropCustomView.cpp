@@ -1,15 +1,15 @@
 #include "droptargets/QRKDropCustomView.h"
 
-#include "droptargets/DropPaths.h"
+#include "FileDropReceiver.h"
 
 #include "ImageLookup.h"
 
-#include <QDropEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 QRKDropCustomView::QRKDropCustomView(QWidget* parent) : QWidget(parent) {
-    setAcceptDrops(true);
+    new droptargets::FileDropReceiver(
+        this, [this](const QStringList& paths) { emit filesDropped(paths, this); });
     setAttribute(Qt::WA_Hover);
 }
 
@@ -47,18 +47,4 @@ void QRKDropCustomView::paintEvent(QPaintEvent*) {
         return;
     QPainter painter(this);
     painter.drawImage(rect(), m_currentBGImage);
-}
-
-void QRKDropCustomView::dragEnterEvent(QDragEnterEvent* event) {
-    droptargets::answerFileDrag(event);
-}
-
-void QRKDropCustomView::dragMoveEvent(QDragMoveEvent* event) {
-    droptargets::answerFileDrag(event);
-}
-
-void QRKDropCustomView::dropEvent(QDropEvent* event) {
-    const QStringList paths = droptargets::takeFileDrop(event);
-    if (!paths.isEmpty())
-        emit filesDropped(paths, this);
 }

@@ -16,11 +16,6 @@ public:
 signals:
     void filesDropped(const QStringList& paths);
 
-protected:
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
 private:
     std::function<bool()> m_isBusy;
 };

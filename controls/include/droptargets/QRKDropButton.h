@@ -9,9 +9,4 @@ public:
 
 signals:
     void filesDropped(const QStringList& paths, QRKDropButton* sender);
-
-protected:
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 };
