@@ -1,28 +1,16 @@
 #pragma once
 // The volume and fade slider: like the position slider (the value jumps to the press and follows
 // drags) with a round knob; a disabled one ignores presses and fills in a muted colour.
-#include <QAbstractSlider>
+#include "sliders/FlatSlider.h"
 
-class CreateBFQVolumeSlider : public QAbstractSlider {
+class CreateBFQVolumeSlider : public FlatSlider {
     Q_OBJECT
 public:
     explicit CreateBFQVolumeSlider(QWidget* parent = nullptr);
 
-    bool isMouseDown() const { return m_isMouseDown; }
     QSize sizeHint() const override;
 
-signals:
-    // The control's action: the user moved the value.
-    void userMoved(int value);
-
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    void mouseDragged(double x);
-
-    bool m_isMouseDown = false;
+    bool followsPointer() const override { return isEnabled(); }
+    QImage picture() const override;
 };
