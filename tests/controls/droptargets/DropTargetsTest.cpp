@@ -12,10 +12,12 @@
 #include "tasklist/MyCollectionView.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -48,11 +50,15 @@ std::unique_ptr<QMimeData> textData() {
     return data;
 }
 
+// Where a drag over widget arrives: a list's viewport, else the widget.
+QWidget& dropTarget(QWidget& widget) {
+    auto* viewport = widget.findChild<QWidget*>("qt_scrollarea_viewport");
+    return viewport ? *viewport : widget;
+}
+
 // Drags data over widget and drops it; whether the drop was accepted.
 bool drop(QWidget& widget, const QMimeData& data) {
-    QWidget& target = widget.findChild<QWidget*>("qt_scrollarea_viewport")
-                          ? *widget.findChild<QWidget*>("qt_scrollarea_viewport")
-                          : widget;
+    QWidget& target = dropTarget(widget);
     const QPoint at(5, 5);
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&target, &enter);
@@ -144,6 +150,68 @@ TEST(DropTargets, FilesArriveOnceAndOtherDragsAreRefused) {
         EXPECT_TRUE(drop(*view, *filesData(files))) << kind.name;
         ASSERT_EQ(received.size(), 1u) << kind.name;
         EXPECT_EQ(received[0], files) << kind.name;
+    }
+}
+
+TEST(DropTargets, FileDragsAreOfferedCopyAndOnlyTheLocalFilesArrive) {
+    ensureApplication();
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString folder = home.filePath("clips");
+    const QString file = home.filePath("a b.mp4");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    struct DragCase {
+        const char* name;
+        QList<QUrl> urls; // none: plain text
+        QStringList arriving;
+    };
+    const DragCase cases[] = {
+        {"text", {}, {}},
+        {"remote only", {QUrl("sftp://host/a.mp4"), QUrl("https://example.org/b.mp4")}, {}},
+        {"folder and file",
+         {QUrl::fromLocalFile(folder), QUrl::fromLocalFile(file)},
+         {folder, file}},
+        {"remote among files",
+         {QUrl::fromLocalFile(file), QUrl("https://example.org/b.mp4"),
+          QUrl::fromLocalFile(folder)},
+         {file, folder}},
+    };
+    for (const DragCase& c : cases) {
+        QMimeData data;
+        if (c.urls.isEmpty())
+            data.setText("just words");
+        else
+            data.setUrls(c.urls);
+        const bool taken = !c.arriving.isEmpty();
+        for (const DropView& kind : dropViews()) {
+            const std::string label = std::string(kind.name) + ", " + c.name;
+            std::vector<QStringList> received;
+            std::unique_ptr<QWidget> view(
+                kind.make([&received](const QStringList& paths) { received.push_back(paths); }));
+            view->resize(200, 100);
+            QWidget& target = dropTarget(*view);
+            // A file manager offers move and copy; the views take a copy, never the original.
+            const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+            const QPoint at(5, 5);
+            QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&target, &enter);
+            QDragMoveEvent move(at + QPoint(3, 3), offered, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&target, &move);
+            QDropEvent dropped(at + QPoint(3, 3), offered, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&target, &dropped);
+            EXPECT_EQ(enter.isAccepted(), taken) << label;
+            EXPECT_EQ(move.isAccepted(), taken) << label;
+            EXPECT_EQ(dropped.isAccepted(), taken) << label;
+            if (taken) {
+                EXPECT_EQ(enter.dropAction(), Qt::CopyAction) << label;
+                EXPECT_EQ(move.dropAction(), Qt::CopyAction) << label;
+                EXPECT_EQ(dropped.dropAction(), Qt::CopyAction) << label;
+                ASSERT_EQ(received.size(), 1u) << label;
+                EXPECT_EQ(received[0], c.arriving) << label;
+            } else {
+                EXPECT_TRUE(received.empty()) << label;
+            }
+        }
     }
 }
 
