@@ -71,8 +71,11 @@ int receiveFrame(StreamDecoder& d, AVFrame* frame) {
             return 1;
         }
         if (ret == AVERROR_EOF) {
-            d.finished.store(d.packetSerial);
             avcodec_flush_buffers(codec);
+            // A paused seek's drain is no end: the codec is fed again (first the replay).
+            if (d.seekDrain.endDrain())
+                return AVERROR(EAGAIN);
+            d.finished.store(d.packetSerial);
             return 0;
         }
         if (ret == AVERROR(EAGAIN))
@@ -87,16 +90,25 @@ int streamDecoderNextFrame(StreamDecoder& d, AVFrame* frame, AVSubtitle* subtitl
     for (;;) {
         if (d.queue->serial() == d.packetSerial && d.codec->codec_type != AVMEDIA_TYPE_SUBTITLE) {
             const int ret = receiveFrame(d, frame);
+            if (ret == 1 && !d.seekDrain.keepsFrame(frame)) {
+                av_frame_unref(frame);
+                continue;
+            }
             if (ret != AVERROR(EAGAIN))
                 return ret;
         }
         // Take packets until one of the current serial is there.
+        bool fromQueue = false;
         for (;;) {
             if (d.queue->packetCount() == 0 && d.emptyQueueCond)
                 SDL_CondSignal(d.emptyQueueCond);
+            fromQueue = false;
             if (d.packetPending) {
                 d.packetPending = false;
+            } else if (d.seekDrain.takeReplayed(d.packet.get(), d.queue->serial())) {
+                d.packetSerial = d.queue->serial();
             } else {
+                fromQueue = true;
                 bool isFlush = false;
                 int serial = 0;
                 if (d.queue->get(d.packet.get(), &serial, &isFlush) < 0)
@@ -104,6 +116,8 @@ int streamDecoderNextFrame(StreamDecoder& d, AVFrame* frame, AVSubtitle* subtitl
                 d.packetSerial = serial;
                 if (isFlush) {
                     avcodec_flush_buffers(d.codec.get());
+                    d.seekDrain.reset();
+                    d.drainAfterPacket = false;
                     d.finished.store(0);
                     d.nextPts = d.startPts;
                     d.nextPtsTimeBase = d.startPtsTimeBase;
@@ -115,6 +129,8 @@ int streamDecoderNextFrame(StreamDecoder& d, AVFrame* frame, AVSubtitle* subtitl
             av_packet_unref(d.packet.get());
         }
         AVPacket* packet = d.packet.get();
+        if (fromQueue)
+            d.drainAfterPacket = d.seekDrain.takeQueued(packet, d.packetSerial);
         if (d.codec->codec_type == AVMEDIA_TYPE_SUBTITLE) {
             int gotSubtitle = 0;
             const int ret = avcodec_decode_subtitle2(d.codec.get(), subtitle, &gotSubtitle, packet);
@@ -139,8 +155,15 @@ int streamDecoderNextFrame(StreamDecoder& d, AVFrame* frame, AVSubtitle* subtitl
         if (ret == AVERROR(EAGAIN)) {
             // The codec must hand out frames first; keep the packet for the next round.
             d.packetPending = true;
-        } else {
-            av_packet_unref(packet);
+            continue;
+        }
+        av_packet_unref(packet);
+        if (d.drainAfterPacket) {
+            // The target's packet is in: the empty packet drains the codec, so the target
+            // comes out without waiting for the packets after it.
+            d.drainAfterPacket = false;
+            if (avcodec_send_packet(d.codec.get(), packet) == AVERROR(EAGAIN))
+                d.packetPending = true;
         }
     }
 }

@@ -15,6 +15,7 @@ extern "C" {
 }
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace qkplayer {
@@ -134,6 +135,26 @@ double pictureDuration(const VideoState& vs, const AVFrame* frame) {
         return av_q2d(av_inv_q(rate));
     return frame->pkt_duration > 0 ? double(frame->pkt_duration) * av_q2d(vs.videoStream->time_base)
                                    : 0.0;
+}
+
+// The paused seek by time whose packets carry `serial`, while its picture is still awaited:
+// the decoder drains at its target (SeekDrain). Not for attached pictures.
+std::optional<PausedSeekTarget> pausedSeekTarget(VideoState& vs, int serial) {
+    if (vs.seekPictureSerial.load() != serial ||
+        (vs.videoStream->disposition & AV_DISPOSITION_ATTACHED_PIC))
+        return std::nullopt;
+    PausedSeekTarget target;
+    {
+        std::lock_guard<std::mutex> lock(vs.seekSkipMutex);
+        if (vs.pictureSkip.serial != serial)
+            return std::nullopt; // a seek by bytes, or the target was passed
+        target.seconds = vs.pictureSkip.before;
+    }
+    // As long as pictureDuration reckons: one frame at the stream's rate, else the packet's.
+    const AVRational rate = av_guess_frame_rate(vs.inputOwner.get(), vs.videoStream, nullptr);
+    target.pictureSeconds = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 0.0;
+    target.timeBase = vs.videoStream->time_base;
+    return target;
 }
 
 // Next decoded picture, or 0 when it was dropped (before a seek's target, or early because it
@@ -259,6 +280,8 @@ int videoDecodeThreadMain(void* arg) {
     SkippedPicture skipped;
     if (!skipped.frame)
         return AVERROR(ENOMEM);
+    vs.videoDecoder.seekDrain.setTargetLookup(
+        [&vs](int serial) { return pausedSeekTarget(vs, serial); });
     for (;;) {
         int ret = nextVideoFrame(vs, frame.get(), skipped);
         if (ret < 0)

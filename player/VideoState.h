@@ -6,6 +6,7 @@
 #include "PacketFifo.h"
 #include "PlayerSettings.h"
 #include "SdlSync.h"
+#include "SeekDrain.h"
 #include "SyncClock.h"
 
 extern "C" {
@@ -41,6 +42,9 @@ struct StreamDecoder {
     AVRational nextPtsTimeBase = {0, 1};
     int reorderPts = -1;
     SDL_Thread* thread = nullptr;
+    // Paused seeks by time (video): the decoder thread sets its target lookup.
+    SeekDrain seekDrain;
+    bool drainAfterPacket = false; // the packet being sent holds the target
 };
 
 struct SeekSkip {
