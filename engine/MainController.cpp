@@ -5,6 +5,7 @@
 #include "ImageLookup.h"
 #include "KNXCommonMethods.h"
 #include "Log.h"
+#include "OutputTexts.h"
 #include "Profile.h"
 
 #include <QFileInfo>
@@ -36,14 +37,6 @@ QString MainController::sizeText(int64_t bytes) {
     if (bytes <= 1048576)
         return QString::asprintf("%.2fKB", double(bytes) / 1024);
     return QString::asprintf("%.2fMB", double(bytes / 1024) / 1024);
-}
-
-QString MainController::estimateText(double bytes) {
-    if (bytes > 1000000)
-        return QString::asprintf("%.2fMB", bytes / 1000000);
-    if (bytes > 1000)
-        return QString::asprintf("%.2fKB", bytes / 1000);
-    return QString::asprintf("%.0fBytes", bytes);
 }
 
 int MainController::createConvertTask(EncodingTask& task, const QString& path,
@@ -125,7 +118,6 @@ void MainController::setProfile(const Profile& profile, const ConversionOption& 
                                             copy.nVideoBitRateLevel2, copy.nVideoBitRateLevel3) /
         1000;
     task.setOutputOption(&copy);
-    const ConversionOption& o = *task.outputOption();
 
     const bool hasVideo = info.video_stream_index >= 0;
     task.setSInVideoCodec(fromUtf8(info.video_codec));
@@ -140,33 +132,8 @@ void MainController::setProfile(const Profile& profile, const ConversionOption& 
         task.setSInResolution("--");
     }
     task.setDbInVideoAspectRatio(info.aspectratio);
-    task.setSOutVideoCodec(fromUtf8(o.cVideoCodec));
-    task.setSOutAudioCodec(fromUtf8(o.cAudioCodec));
-
-    const int videoKbps = o.bVideoCustomBitRate ? o.nVideoCustomBitRate : o.nVideoDefaultBitRate;
-    if (o.bDisableVideo) {
-        task.setSOutVideoBitrate(o.bAudioCustomBitRate
-                                     ? QString("%1 kbps").arg(o.nAudioCustomBitRate)
-                                     : QString("Original"));
-        task.setSOutWidth("--");
-        task.setSOutHeight("--");
-        task.setSOutResolution("--");
-    } else {
-        task.setSOutVideoBitrate(QString("%1 kbps").arg(videoKbps));
-        task.setSOutWidth(QString::number(width));
-        task.setSOutHeight(QString::number(height));
-        task.setSOutResolution(QString("%1x%2").arg(width).arg(height));
-    }
-
-    const double videoRate = o.bDisableVideo ? 0.0 : videoKbps * 1000.0;
-    double audioRate = o.bAudioCustomBitRate ? o.nAudioCustomBitRate * 1000.0 : info.audio_bitrate;
-    if (o.bDisableAudio)
-        audioRate = 0.0;
-    task.setSOutSize(estimateText(task.dbDuration() * (videoRate + audioRate) * 1.1 * 0.125));
-
     task.setSInExtension(QFileInfo(task.fullName()).suffix());
-    task.setSOutExtension(fromUtf8(o.TargetType));
-    task.setFormatName(fromUtf8(o.FormatName));
+    outputtexts::refresh(task);
 }
 
 bool MainController::startEncodingTasks(const FfmpegThread::TaskList& tasks,

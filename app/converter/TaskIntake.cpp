@@ -7,7 +7,7 @@
 #include "MainController.h"
 #include "MainThread.h"
 #include "OutputNaming.h"
-#include "TaskSettings.h"
+#include "OutputTexts.h"
 
 #include <QThread>
 
@@ -77,7 +77,7 @@ void TaskIntake::refreshFinished(const std::weak_ptr<EncodingTask>& weakTask,
     task->setSInWidth(QString::number(info.width));
     task->setSInHeight(QString::number(info.height));
     task->setDbInVideoAspectRatio(info.aspectratio);
-    converter::refreshOutputTexts(*task); // the size estimate follows the duration
+    outputtexts::refresh(*task); // the size estimate follows the duration
     m_list.taskChanged(task.get());
     emit taskRefreshed(task.get());
 }

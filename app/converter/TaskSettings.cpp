@@ -4,6 +4,7 @@
 #include "EncodingTask.h"
 #include "ImageLookup.h"
 #include "KNXCommonMethods.h"
+#include "OutputTexts.h"
 #include "libini.h"
 
 #include <QFile>
@@ -63,13 +64,11 @@ void changeAudioTrack(EncodingTask& task, int index) {
         return;
     task.setAudioTrackName(tracks.at(index));
     ConversionOption* option = task.outputOption();
-    if (index == tracks.size() - 1) {
-        option->bDisableAudio = 1;
-        return;
-    }
-    option->bDisableAudio = 0;
-    copyField(option->cAudioMap, audioMapForTrack(index));
-    refreshOutputTexts(task);
+    const bool noAudio = index == tracks.size() - 1;
+    option->bDisableAudio = noAudio ? 1 : 0;
+    if (!noAudio)
+        copyField(option->cAudioMap, audioMapForTrack(index));
+    outputtexts::refresh(task); // the estimate follows the sound being on or off
 }
 
 SubtitleChoice changeSubtitleTrack(EncodingTask& task, int index) {
@@ -111,44 +110,6 @@ bool editButtonEnabled(const QStringList& selectedPaths, bool current) {
                .compare(QLatin1String("ktpj"), Qt::CaseInsensitive) == 0;
 }
 
-QString sizeEstimateText(double bytes) {
-    if (bytes > 1000000)
-        return QString::asprintf("%.2fMB", bytes / 1000 / 1000);
-    if (bytes > 1000)
-        return QString::asprintf("%.2fKB", bytes / 1000);
-    return QString::asprintf("%.0fBytes", bytes);
-}
-
-void refreshOutputTexts(EncodingTask& task) {
-    ConversionOption& option = *task.outputOption();
-    const bool hasVideo = task.mediaInfo()->video_stream_index >= 0;
-    int width = 0;
-    int height = 0;
-    GetOptionOutputSize(&width, &height, &option);
-    const int videoKbps =
-        option.bVideoCustomBitRate ? option.nVideoCustomBitRate : option.nVideoDefaultBitRate;
-    if (option.bDisableVideo) {
-        task.setSOutVideoBitrate(option.bAudioCustomBitRate
-                                     ? QStringLiteral("%1 kbps").arg(option.nAudioCustomBitRate)
-                                     : QStringLiteral("Original"));
-        task.setSOutWidth(QStringLiteral("--"));
-        task.setSOutHeight(QStringLiteral("--"));
-        task.setSOutResolution(QStringLiteral("--"));
-    } else {
-        task.setSOutVideoBitrate(QStringLiteral("%1 kbps").arg(videoKbps));
-        task.setSOutWidth(QString::number(width));
-        task.setSOutHeight(QString::number(height));
-        task.setSOutResolution(QStringLiteral("%1x%2").arg(width).arg(height));
-    }
-    const double audio = option.bDisableAudio         ? 0.0
-                         : option.bAudioCustomBitRate ? option.nAudioCustomBitRate * 1000.0
-                                                      : double(option.nSourceAudioBitRate);
-    const double video = (!hasVideo || option.bDisableVideo) ? 0.0 : videoKbps * 1000.0;
-    task.setSOutSize(sizeEstimateText(task.dbDuration() * (audio + video) * 1.1 * 0.125));
-    task.setSOutExtension(QString::fromUtf8(option.TargetType));
-    task.setFormatName(QString::fromUtf8(option.FormatName));
-}
-
 void changeQuality(EncodingTask& task, const QString& quality, const QString& folder) {
     ConversionOption fresh{};
     const QByteArray ini = task.iniFileName().toUtf8();
@@ -161,7 +122,7 @@ void changeQuality(EncodingTask& task, const QString& quality, const QString& fo
     refreshDefaultBitRate(fresh);
     task.setQuality(quality);
     task.setOutputOption(&fresh);
-    refreshOutputTexts(task);
+    outputtexts::refresh(task);
     giveUniqueName(task, folder);
 }
 
@@ -193,7 +154,7 @@ void changeProfile(EncodingTask& task, const QString& iniFile, const QString& na
     task.setArrayQuality(qualities.isEmpty() ? QStringList{quality} : qualities);
     task.setQuality(quality);
     task.setOutputOption(&fresh);
-    refreshOutputTexts(task);
+    outputtexts::refresh(task);
     giveUniqueName(task, folder);
 }
 
@@ -212,7 +173,7 @@ void refreshATask(EncodingTask& task, const EncodingTask& reference, const QStri
         copy.bDisableVideo = 1;
     refreshDefaultBitRate(copy);
     task.setOutputOption(&copy);
-    refreshOutputTexts(task);
+    outputtexts::refresh(task);
     giveUniqueName(task, folder);
 }
 

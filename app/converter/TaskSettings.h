@@ -1,7 +1,7 @@
 #pragma once
 // Changes to one task's settings made from its row or the window: audio and subtitle track,
-// quality, copying another task's settings, and the output texts that follow from a record.
-// Plain functions over EncodingTask, GUI thread.
+// quality, profile, copying another task's settings. Plain functions over EncodingTask, GUI
+// thread; the output texts follow through outputtexts::refresh.
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +13,7 @@ namespace converter {
 // The audio map of track index (0-based among the audio tracks): "0:a:N".
 QString audioMapForTrack(int index);
 // Chooses entry index of the task's audio list; the last entry ("No Audio") switches sound off.
+// The size estimate follows either way.
 void changeAudioTrack(EncodingTask& task, int index);
 
 enum class SubtitleChoice { Applied, Refused };
@@ -23,9 +24,6 @@ SubtitleChoice changeSubtitleTrack(EncodingTask& task, int index);
 // Adds a subtitle file chosen by the user and selects it (a file already listed is selected
 // again without changing the lists); refused like above.
 SubtitleChoice loadSubtitle(EncodingTask& task, const QString& path);
-
-// The size estimate text: "%.2fMB" above 1000000 bytes, "%.2fKB" above 1000, else "%.0fBytes".
-QString sizeEstimateText(double bytes);
 
 // Reloads the task's record for quality from its profile INI, keeping its own icon, source size,
 // audio map and subtitle; refreshes the bit rate and output texts and gives it a unique name in
@@ -43,8 +41,5 @@ void refreshATask(EncodingTask& task, const EncodingTask& reference, const QStri
 // The edit button's state for the selected tasks' paths: with exactly one selected, enabled
 // exactly when it is a timeline project (.ktpj, any letter case); otherwise as it was.
 bool editButtonEnabled(const QStringList& selectedPaths, bool current);
-// The output texts (bit rate, resolution, size estimate, extension, format name) of the task's
-// current record.
-void refreshOutputTexts(EncodingTask& task);
 
 } // namespace converter

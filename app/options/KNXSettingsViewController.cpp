@@ -4,7 +4,7 @@
 #include "KNXCommonMethods.h"
 #include "Localization.h"
 #include "OptionsFormWidget.h"
-#include "TaskOutputTexts.h"
+#include "OutputTexts.h"
 #include "UserDefaultsKeys.h"
 #include "ui_KNXSettingsView.h"
 #include "ui_OptionsForm.h"
@@ -159,7 +159,7 @@ void KNXSettingsViewController::applySettings() {
     SaveOptions();
     const ConversionOption record = working();
     m_task->setOutputOption(&record);
-    options::applyOutputTexts(*m_task, record);
+    outputtexts::refresh(*m_task);
     const QString quality = m_ui->m_qualityPopup->currentText();
     if (quality != m_task->quality() && m_tempTask) {
         m_task->setQuality(quality);

@@ -2,9 +2,9 @@
 
 #include "EncodingTask.h"
 #include "NSOptionsWindow.h"
+#include "OutputTexts.h"
 #include "ProfileNameCheck.h"
 #include "ProfileSaving.h"
-#include "TaskOutputTexts.h"
 
 #include <QWidget>
 
@@ -78,7 +78,7 @@ void OptionsConcern::OptionsSettings(EncodingTask* selected, QWidget* over) {
 
 void OptionsConcern::applyToTask(EncodingTask& task, const ConversionOption& record) {
     task.setOutputOption(&record);
-    options::applyOutputTexts(task, record);
+    outputtexts::refresh(task);
     emit taskOptionsChanged(&task);
 }
 

@@ -41,7 +41,7 @@ public:
     // Both stages on the calling thread, for callers that need no worker.
     int createConvertTask(EncodingTask& task, const QString& path, const Profile& profile,
                           const ConversionOption& option, const QString& outPath);
-    // Applies a profile and preset to a task.
+    // Applies a profile and preset to a task, with its output texts (OutputTexts.h).
     void setProfile(const Profile& profile, const ConversionOption& option, EncodingTask& task);
 
     // Starts a run over a snapshot of tasks and returns true at once. The caller is the run's
@@ -86,7 +86,6 @@ public:
     // Display texts shared with the windows.
     static QString durationText(int64_t seconds); // "%lld:%lld:%lld", not padded
     static QString sizeText(int64_t bytes);       // 1024-based "Bytes", "KB", "MB"
-    static QString estimateText(double bytes);    // 1000-based "Bytes", "KB", "MB"
 
 private:
     static bool probe(const QString& path, MediaInfo& info, StreamInfo** streams);

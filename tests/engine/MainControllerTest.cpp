@@ -6,6 +6,7 @@
 #include "Fixtures.h"
 #include "ImageLookup.h"
 #include "KNXCommonMethods.h"
+#include "OutputTexts.h"
 #include "Profile.h"
 #include "ScriptedDialogService.h"
 #include "TempHome.h"
@@ -61,9 +62,9 @@ TEST(MainControllerTexts, SizesDurationsAndEstimates) {
     EXPECT_EQ(MainController::sizeText(1572864), "1.50MB");
     EXPECT_EQ(MainController::durationText(3725), "1:2:5");
     EXPECT_EQ(MainController::durationText(59), "0:0:59");
-    EXPECT_EQ(MainController::estimateText(60 * 1128000 * 1.1 * 0.125), "9.31MB");
-    EXPECT_EQ(MainController::estimateText(1500), "1.50KB");
-    EXPECT_EQ(MainController::estimateText(999), "999Bytes");
+    EXPECT_EQ(outputtexts::sizeEstimateText(60 * 1128000 * 1.1 * 0.125), "9.31MB");
+    EXPECT_EQ(outputtexts::sizeEstimateText(1500), "1.50KB");
+    EXPECT_EQ(outputtexts::sizeEstimateText(999), "999Bytes");
 }
 
 TEST(MainControllerTexts, TrackLabelsFromDescriptions) {
@@ -224,7 +225,7 @@ TEST_F(MainControllerTest, AudioFileIsMusic) {
     // The "audio" image stands in for a thumbnail (or nothing when the image is not shipped).
     EXPECT_EQ(task.thumbnail().isNull(), platform::imageNamed("audio").isNull());
     // 2 s at the source's 1411.2 kbit/s PCM rate.
-    EXPECT_EQ(task.sOutSize(), MainController::estimateText(2 * 1411200 * 1.1 * 0.125));
+    EXPECT_EQ(task.sOutSize(), outputtexts::sizeEstimateText(2 * 1411200 * 1.1 * 0.125));
 }
 
 class QuietDelegate : public FfmpegThreadDelegate {

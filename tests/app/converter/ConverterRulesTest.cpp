@@ -4,6 +4,7 @@
 #include "EncodingTask.h"
 #include "InputExtensions.h"
 #include "OutputNaming.h"
+#include "OutputTexts.h"
 #include "TaskSettings.h"
 #include "shell/ItemEnabling.h"
 
@@ -90,9 +91,9 @@ TEST(OutputNaming, ImageSequencesOfOneBaseNeverShareFrames) {
 }
 
 TEST(TaskSettings, SizeEstimateTexts) {
-    EXPECT_EQ(converter::sizeEstimateText(60 * 1128000 * 1.1 * 0.125), "9.31MB");
-    EXPECT_EQ(converter::sizeEstimateText(900), "900Bytes");
-    EXPECT_EQ(converter::sizeEstimateText(1500), "1.50KB");
+    EXPECT_EQ(outputtexts::sizeEstimateText(60 * 1128000 * 1.1 * 0.125), "9.31MB");
+    EXPECT_EQ(outputtexts::sizeEstimateText(900), "900Bytes");
+    EXPECT_EQ(outputtexts::sizeEstimateText(1500), "1.50KB");
 
     EncodingTask task;
     task.setDbDuration(60);
@@ -101,9 +102,53 @@ TEST(TaskSettings, SizeEstimateTexts) {
     option.bVideoCustomBitRate = 1;
     option.nVideoCustomBitRate = 1000;
     option.nSourceAudioBitRate = 128000;
-    converter::refreshOutputTexts(task);
+    outputtexts::refresh(task);
     EXPECT_EQ(task.sOutSize(), "9.31MB");
     EXPECT_EQ(task.sOutVideoBitrate(), "1000 kbps");
+}
+
+// "No Audio" takes the sound out of the estimate, and a track brings it back.
+TEST(TaskSettings, EstimateFollowsTheAudioChoice) {
+    EncodingTask task;
+    task.setDbDuration(60);
+    task.setArrayAudioTracks({"aac", "No Audio"});
+    ConversionOption& option = *task.outputOption();
+    option.bVideoCustomBitRate = 1;
+    option.nVideoCustomBitRate = 1000;
+    option.nSourceAudioBitRate = 128000;
+    converter::changeAudioTrack(task, 1);
+    EXPECT_EQ(task.sOutSize(), "8.25MB"); // 60 s x 1000 kbit/s x 1.1 / 8
+    converter::changeAudioTrack(task, 0);
+    EXPECT_EQ(task.sOutSize(), "9.31MB");
+}
+
+// Settings copied from a video task onto a file without pictures: the receiving row shows
+// the audio alone, counts no video and names the record's codecs and format.
+TEST(TaskSettings, CopiedVideoSettingsOnAPictureLessFile) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    EncodingTask reference;
+    ConversionOption& video = *reference.outputOption();
+    video.bVideoCustomBitRate = 1;
+    video.nVideoCustomBitRate = 1000;
+    std::strcpy(video.cVideoCodec, "libx264");
+    std::strcpy(video.cAudioCodec, "aac");
+    std::strcpy(video.TargetType, "mp4");
+    std::strcpy(video.FormatName, "MP4 H.264");
+
+    EncodingTask music;
+    music.setName("song.wav");
+    music.setDbDuration(10);
+    music.mediaInfo()->video_stream_index = -1;
+    music.outputOption()->nSourceAudioBitRate = 128000;
+    converter::refreshATask(music, reference, folder.path());
+    EXPECT_EQ(music.sOutResolution(), "--");
+    EXPECT_EQ(music.sOutVideoBitrate(), "Original");
+    EXPECT_EQ(music.sOutSize(), "176.00KB"); // 10 s x 128000 bit/s x 1.1 / 8
+    EXPECT_EQ(music.sOutVideoCodec(), "libx264");
+    EXPECT_EQ(music.sOutExtension(), "mp4");
+    EXPECT_EQ(music.formatName(), "MP4 H.264");
+    EXPECT_EQ(music.outName(), "song.mp4");
 }
 
 TEST(TaskSettings, AudioTrackChoiceMapsTheTrackItself) {

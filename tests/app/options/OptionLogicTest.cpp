@@ -3,8 +3,8 @@
 #include "KNXCustomTexFieldFormatter.h"
 #include "OptionFields.h"
 #include "OptionFormModel.h"
+#include "OutputTexts.h"
 #include "ProfileNameCheck.h"
-#include "TaskOutputTexts.h"
 #include "TempHome.h"
 #include "UserDefaultsKeys.h"
 
@@ -240,14 +240,16 @@ TEST(TaskOutputTexts, AudioOnlyAndPictureRows) {
     audio.bAudioCustomBitRate = 1;
     audio.nAudioCustomBitRate = 0; // still a number in the row, not " kbps"
     std::strcpy(audio.TargetType, "mp3");
-    applyOutputTexts(task, audio);
+    task.setOutputOption(&audio);
+    outputtexts::refresh(task);
     EXPECT_EQ(task.sOutVideoBitrate(), "0 kbps");
     EXPECT_EQ(task.sOutResolution(), "--");
     EXPECT_EQ(task.sOutSize(), "0Bytes");
     EXPECT_EQ(task.sOutExtension(), "mp3");
     audio.bAudioCustomBitRate = 0;
     audio.nSourceAudioBitRate = 128000;
-    applyOutputTexts(task, audio);
+    task.setOutputOption(&audio);
+    outputtexts::refresh(task);
     EXPECT_EQ(task.sOutVideoBitrate(), "Original");
     EXPECT_EQ(task.sOutSize(), "176.00KB"); // 10 s x 128000 bit/s x 1.1 / 8
 
@@ -258,7 +260,8 @@ TEST(TaskOutputTexts, AudioOnlyAndPictureRows) {
     picture.bVideoCustomBitRate = 1;
     picture.nVideoCustomBitRate = 1000;
     picture.bDisableAudio = 1;
-    applyOutputTexts(task, picture);
+    task.setOutputOption(&picture);
+    outputtexts::refresh(task);
     EXPECT_EQ(task.sOutResolution(), "640x360");
     EXPECT_EQ(task.sOutVideoBitrate(), "1000 kbps");
     EXPECT_EQ(task.sOutSize(), "1.38MB"); // audio off: 10 s x 1 Mbit/s x 1.1 / 8

@@ -8,6 +8,7 @@
 #include "OptionFields.h"
 #include "OptionsFormWidget.h"
 #include "OptionsTestSupport.h"
+#include "OutputTexts.h"
 #include "ResourcePath.h"
 #include "UserDefaultsKeys.h"
 #include "ui_KNXSettingsView.h"
@@ -101,7 +102,7 @@ TEST(SettingsPane, AudioOnlyTaskOpensOnTheAudioTabAndShowsDashes) {
     const double audio =
         o.bAudioCustomBitRate ? o.nAudioCustomBitRate * 1000.0 : double(o.nSourceAudioBitRate);
     EXPECT_EQ(task->sOutSize(),
-              MainController::estimateText(task->dbDuration() * audio * 1.1 * 0.125));
+              outputtexts::sizeEstimateText(task->dbDuration() * audio * 1.1 * 0.125));
 }
 
 TEST(SettingsPane, AudioTrackChoice) {
