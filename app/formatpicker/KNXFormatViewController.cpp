@@ -2,6 +2,7 @@
 
 #include "ButtonTitle.h"
 #include "DialogService.h"
+#include "FormatGroupFiles.h"
 #include "FormatViewLayout.h"
 #include "ImageLookup.h"
 #include "KNXCommonMethods.h"
@@ -26,7 +27,7 @@ constexpr int kNarrowFavourites = 100; // below this width the favourites button
 
 KNXFormatViewController::KNXFormatViewController(QObject* parent)
     : QObject(parent), m_ui(std::make_unique<Ui::KNXFormatViewController>()),
-      m_view(new KNXFormatView), m_wizard(ResourcePath::profileDir()),
+      m_view(new KNXFormatView), m_profileDir(ResourcePath::profileDir()),
       m_selection(ResourcePath::profileDir(), platform::SettingsPlist::standardPath()) {
     m_ui->setupUi(m_view);
     m_categoryButtons = {m_ui->categoryBtn0, m_ui->categoryBtn1, m_ui->categoryBtn2,
@@ -117,7 +118,7 @@ int KNXFormatViewController::currentFormatIndex() const {
 
 void KNXFormatViewController::initFormatSetting() {
     KNXCommonMethods::isLastestVersionProfile();
-    const std::optional<FormatGroups> groups = m_wizard.readGroups();
+    const std::optional<wizard::Groups> groups = readFormatGroups(m_profileDir);
     if (!groups) {
         platform::dialogService().runAlert(
             {platform::localized("Alert"),
@@ -127,7 +128,7 @@ void KNXFormatViewController::initFormatSetting() {
     }
     // The favourites appear with the first profile of the user's own.
     m_ui->categoryBtn0->setVisible(groups->groupNum >= 8);
-    for (const FormatGroup& group : groups->groups) {
+    for (const wizard::Group& group : groups->groups) {
         if (group.index > 5)
             continue;
         m_titles[static_cast<size_t>(group.index)] = platform::localized(group.name);
@@ -185,7 +186,7 @@ void KNXFormatViewController::selectFormatCategory(int tag) {
 }
 
 void KNXFormatViewController::categoryFormatContent(int category, int formatIndex) {
-    std::optional<std::vector<KNXFormat>> formats = m_wizard.readFormats(category);
+    std::optional<std::vector<KNXFormat>> formats = readFormats(m_profileDir, category);
     if (!formats) {
         // Category 1 is the fallback; when its own file is missing the list stays empty.
         if (category != 1) {
@@ -238,7 +239,7 @@ void KNXFormatViewController::setFormatViewType(int type) {
     if (type == m_viewType)
         return;
     m_viewType = type;
-    installGroupFiles(m_wizard.profileDir(), *layout);
+    installGroupFiles(m_profileDir, *layout);
     // Groups 2 and 5 now come from other files; a hidden group gives way to category 1.
     const bool hidden =
         m_currentCategory >= 3 && m_currentCategory <= 5 && !layout->showsButtons3To5;

@@ -2,6 +2,7 @@
 
 #include "IniFile.h"
 #include "SettingsPlist.h"
+#include "WizardFiles.h"
 
 namespace options {
 
@@ -12,44 +13,28 @@ QString text(const ini::IniFile& file, const std::string& section, const std::st
     return value ? QString::fromStdString(std::string(*value)) : QString();
 }
 
-int count(const ini::IniFile& file, const std::string& section, const std::string& key,
-          bool* found = nullptr) {
-    int32_t value = 0;
-    const bool ok = file.readInt(section, key, &value) == ini::kReadFound;
-    if (found)
-        *found = ok;
-    return ok ? value : 0;
-}
-
 QString commandPath(const QString& folder, const QString& command) {
     return command.isEmpty() ? QString() : folder + QLatin1Char('/') + command;
 }
 
-ProfileMenuEntry button(const ini::IniFile& file, int k, const QString& folder) {
-    const std::string section = "Button" + std::to_string(k);
+ProfileMenuEntry entryOf(const wizard::Button& button, const QString& folder) {
     ProfileMenuEntry entry;
-    entry.image = text(file, section, "Image");
-    const int menuCount = count(file, section, "Menu");
-    if (menuCount < 1) {
+    entry.image = button.image;
+    entry.title = button.name;
+    if (button.menu.empty()) {
         entry.kind = ProfileMenuEntry::Kind::Profile;
-        entry.title = text(file, section, "Name");
-        entry.object = {entry.title, entry.image,
-                        folder + QLatin1Char('/') + text(file, section, "Command")};
+        entry.object = {entry.title, entry.image, folder + QLatin1Char('/') + button.command};
         return entry;
     }
     entry.kind = ProfileMenuEntry::Kind::SubMenu;
-    entry.title = text(file, section, "name");
-    for (int j = 1; j <= menuCount; ++j) {
-        const QString title = text(file, section, "Menu" + std::to_string(j));
+    for (const wizard::MenuEntry& item : button.menu) {
         ProfileMenuEntry child;
-        if (title == QLatin1String("separator")) {
+        if (item.isSeparator()) {
             child.kind = ProfileMenuEntry::Kind::Separator;
         } else {
-            child.title = title;
-            child.image = entry.image;
-            child.object = {title, entry.image,
-                            folder + QLatin1Char('/') +
-                                text(file, section, "Command" + std::to_string(j))};
+            child.title = item.title;
+            child.image = button.image;
+            child.object = {item.title, button.image, folder + QLatin1Char('/') + item.command};
         }
         entry.children.push_back(std::move(child));
     }
@@ -59,32 +44,22 @@ ProfileMenuEntry button(const ini::IniFile& file, int k, const QString& folder) 
 } // namespace
 
 std::optional<std::vector<ProfileMenuEntry>> readWizardMenu(const QString& profileFolder) {
-    const auto wizard = ini::IniFile::load((profileFolder + "/wizard.ini").toStdString());
-    if (!wizard)
-        return std::nullopt;
-    bool found = false;
-    const int groupNum = count(*wizard, "Groups", "GroupNum", &found);
-    if (!found)
+    wizard::WizardFiles& files = wizard::WizardFiles::shared();
+    const std::optional<wizard::Groups> wizardGroups = files.groups(profileFolder);
+    if (!wizardGroups)
         return std::nullopt;
     std::vector<ProfileMenuEntry> groups;
-    for (int i = 0; i <= groupNum; ++i) {
-        const std::string index = std::to_string(i);
-        const auto name = wizard->value("Groups", "Group" + index);
-        const auto image = wizard->value("Groups", "Image" + index);
-        if (!name || !image)
-            continue;
-        const auto groupFile = ini::IniFile::load(
-            (profileFolder + "/wizard" + QString::number(i) + ".ini").toStdString());
-        bool hasButtons = false;
-        const int buttonNum = groupFile ? count(*groupFile, "Group", "ButtonNum", &hasButtons) : 0;
-        if (!hasButtons)
+    for (const wizard::Group& wizardGroup : wizardGroups->groups) {
+        const std::optional<wizard::Buttons> buttons =
+            files.buttons(profileFolder, wizardGroup.index);
+        if (!buttons || !buttons->hasButtonNum)
             continue;
         ProfileMenuEntry group;
         group.kind = ProfileMenuEntry::Kind::Group;
-        group.title = QString::fromStdString(std::string(*name));
-        group.image = QString::fromStdString(std::string(*image));
-        for (int k = 1; k <= buttonNum; ++k)
-            group.children.push_back(button(*groupFile, k, profileFolder));
+        group.title = wizardGroup.name;
+        group.image = wizardGroup.image;
+        for (const wizard::Button& button : buttons->buttons)
+            group.children.push_back(entryOf(button, profileFolder));
         groups.push_back(std::move(group));
     }
     return groups;

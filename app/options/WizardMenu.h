@@ -1,8 +1,8 @@
 #pragma once
-// Reads the profile menu from the wizard files of a profile folder: "wizard.ini" names the
-// groups (section Groups: GroupNum, Group<i>, Image<i> for i = 0..GroupNum), "wizard<i>.ini"
-// holds each group's buttons (section Group: ButtonNum; sections Button<k>: Name, Image, Command,
-// or Menu with Menu<j> / Command<j> entries, "separator" for a separator).
+// The profile menu built from the wizard files of a profile folder, as the engine's shared
+// wizard::WizardFiles reads them: one group entry per group of "wizard.ini" whose file has a
+// ButtonNum, a profile per button, and a sub-menu for a button with Menu entries ("separator"
+// gives a separator).
 #include "KNXProfileMenuRepresentedObj.h"
 
 #include <QString>

@@ -7,7 +7,6 @@
 #include "FormatListModel.h"
 #include "FormatSelection.h"
 #include "Profile.h"
-#include "WizardFiles.h"
 
 #include <QImage>
 #include <QObject>
@@ -84,7 +83,7 @@ private:
     QPointer<KNXFormatView> m_view;
     std::array<QPushButton*, 8> m_categoryButtons{};
     std::array<QString, 8> m_titles;
-    WizardFiles m_wizard;
+    QString m_profileDir;
     FormatSelection m_selection;
     FormatListModel m_formats;
     KNXFormatViewControllerDelegate* m_delegate = nullptr;
