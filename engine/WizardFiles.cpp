@@ -40,19 +40,18 @@ std::optional<FileStamp> stampOf(const QString& path) {
     return FileStamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
 }
 
-// File times advance in steps of the file system's clock (a kernel tick; a whole second on
-// some file systems), so a file written twice within one step can keep its stamp. Records read
-// while the file was that young are read again on the next request.
+// Modification times advance in steps of the file system's clock (a kernel tick; a whole
+// second on some file systems), so a file written twice within one step can keep its stamp.
+// Records read while the file was that young are read again on the next request.
 constexpr std::chrono::seconds kSettleTime{2};
 
-std::chrono::system_clock::time_point timeOf(const timespec& time) {
-    return std::chrono::system_clock::time_point(
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(
-            std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec)));
-}
-
 bool settled(const FileStamp& stamp, std::chrono::system_clock::time_point now) {
-    return timeOf(stamp.modified) + kSettleTime < now && timeOf(stamp.changed) + kSettleTime < now;
+    const auto modified = std::chrono::seconds(stamp.modified.tv_sec) +
+                          std::chrono::nanoseconds(stamp.modified.tv_nsec);
+    return std::chrono::system_clock::time_point(
+               std::chrono::duration_cast<std::chrono::system_clock::duration>(modified)) +
+               kSettleTime <
+           now;
 }
 
 template <class Record> struct Entry {

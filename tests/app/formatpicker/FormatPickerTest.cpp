@@ -8,6 +8,8 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QWidget>
@@ -353,3 +355,28 @@ TEST(Picker, FormatButtonsCarryAccessibleTexts) {
 }
 
 } // namespace
+
+TEST(Picker, GroupFileSavedWhileShownIsListedOnTheNextClick) {
+    PickerHome home;
+    // Files dated a minute back, as on any start after the first: their readings are kept.
+    for (const QString& name : QDir(home.profileDir()).entryList({"wizard*.ini"}, QDir::Files)) {
+        QFile file(home.profileDir() + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                     QFileDevice::FileModificationTime));
+    }
+    KNXFormatViewController picker;
+    picker.selectFormatCategory(3);
+    const QStringList shipped = shownNames(picker);
+    ASSERT_GT(shipped.size(), 1);
+    KNXFormatViewController other; // a second picker, as the merge window has, shows the same
+    other.selectFormatCategory(3);
+    EXPECT_EQ(shownNames(other), shipped);
+
+    home.writeText("wizard3.ini", "[Group]\nButtonNum=1\n[Button1]\nName=Only HD\n"
+                                  "Image=format_hd_mp4.png\nCommand=ini/hd_mp4_1080.ini\n");
+    picker.selectFormatCategory(2);
+    picker.selectFormatCategory(3);
+    EXPECT_EQ(shownNames(picker), QStringList{"Only HD"});
+    EXPECT_EQ(picker.profile().iniFile(), home.profileDir() + "/ini/hd_mp4_1080.ini");
+}

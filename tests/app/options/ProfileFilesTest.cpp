@@ -7,6 +7,7 @@
 #include "SettingsPlist.h"
 #include "WizardMenu.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -153,6 +154,35 @@ TEST(CustomProfileWriter, TwoSavesFromOneProfile) {
     ASSERT_NE(favourite, nullptr);
     EXPECT_EQ(favourite->text(), "Favorite");
     EXPECT_EQ(titles(*favourite->menu()), (QStringList{"Clip A", "Clip B"}));
+}
+
+TEST(ProfilePopup, SavedProfileIsListedAfterAnEarlierReading) {
+    TaskFixture fixture;
+    // Files dated a minute back, as on any start after the first: their readings are kept.
+    const QString folder = ResourcePath::profileDir();
+    for (const QString& name : QDir(folder).entryList({"wizard*.ini"}, QDir::Files)) {
+        QFile file(folder + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                     QFileDevice::FileModificationTime));
+    }
+    ProfilePopupButton popup;
+    popup.initPopupMenu();
+    ASSERT_EQ(titles(*popup.popupMenu()).value(1), "Devices");
+
+    ConversionOption record = recordFrom("ini/mp4_h264.ini", "Standard");
+    std::strcpy(record.QualityName, "Clip A");
+    ASSERT_TRUE(options::CustomProfileWriter().saveAsProfile(record).ok);
+    popup.initPopupMenu();
+    ProfilePopupButton other; // a pop-up built after the save shows the same
+    other.initPopupMenu();
+    for (const ProfilePopupButton* shown : {&popup, &other}) {
+        QAction* favourite = shown->popupMenu()->actions().value(1);
+        ASSERT_NE(favourite, nullptr);
+        EXPECT_EQ(favourite->text(), "Favorite");
+        EXPECT_EQ(titles(*favourite->menu()), QStringList{"Clip A"});
+        EXPECT_EQ(titles(*shown->popupMenu()).value(2), "Devices");
+    }
 }
 
 TEST(CustomProfileWriter, FailuresNameTheFileAndLeaveTheWizardFiles) {
