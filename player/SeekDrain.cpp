@@ -16,11 +16,13 @@ void SeekDrain::reset() {
 
 void SeekDrain::giveUp() {
     m_phase = Phase::Idle;
+    m_skipLastTaken = false;
     m_packets.clear();
     m_bytes = 0;
 }
 
 bool SeekDrain::takeQueued(const AVPacket* packet, int serial) {
+    m_skipLastTaken = false;
     if (serial != m_decidedSerial) {
         giveUp();
         m_decidedSerial = serial;
@@ -44,15 +46,17 @@ bool SeekDrain::takeQueued(const AVPacket* packet, int serial) {
         giveUp();
         return false;
     }
-    m_bytes += size_t(packet->size);
-    m_packets.push_back(std::move(kept));
-
     const double timeBase = av_q2d(m_target.timeBase);
     const double start = double(packet->pts) * timeBase;
     const double lasts =
         m_target.pictureSeconds > 0 ? m_target.pictureSeconds : double(packet->duration) * timeBase;
     const double target = m_target.seconds + kTimestampSlack;
-    if (start <= target && start + lasts > target) {
+    const bool holdsTarget = start <= target && start + lasts > target;
+    m_skipLastTaken =
+        m_target.skipsUnreferenced && start + lasts <= target && !(packet->flags & AV_PKT_FLAG_KEY);
+    m_bytes += size_t(packet->size);
+    m_packets.push_back({std::move(kept), m_skipLastTaken});
+    if (holdsTarget) {
         // A resume since the seek plays on without the drain.
         if (!m_lookup(serial)) {
             giveUp();
@@ -71,6 +75,7 @@ bool SeekDrain::takeQueued(const AVPacket* packet, int serial) {
 }
 
 bool SeekDrain::takeReplayed(AVPacket* packet, int queueSerial) {
+    m_skipLastTaken = false;
     if (m_phase != Phase::Replaying)
         return false;
     if (queueSerial != m_serial) {
@@ -82,7 +87,8 @@ bool SeekDrain::takeReplayed(AVPacket* packet, int queueSerial) {
             m_phase = Phase::Idle;
         return false;
     }
-    av_packet_move_ref(packet, m_packets.front().get());
+    av_packet_move_ref(packet, m_packets.front().packet.get());
+    m_skipLastTaken = m_packets.front().skippable;
     m_packets.pop_front();
     return true;
 }

@@ -20,6 +20,10 @@ struct PausedSeekTarget {
     double seconds = 0.0;         // in the input's own time
     double pictureSeconds = 0.0;  // how long a picture lasts; 0: each packet's duration
     AVRational timeBase = {0, 1}; // of the stream's timestamps
+    // Whether pictures no other refers to may go undecoded on the way to the target: only where
+    // the codec never refers to them and the target lies before the stream's last picture (a
+    // seek past the end shows the last picture, which may be one of them).
+    bool skipsUnreferenced = false;
 };
 
 class SeekDrain {
@@ -37,6 +41,9 @@ public:
     // After a drain, the next packet to send again (moved into `packet`) while `queueSerial` is
     // still the drained serial; false when there is none.
     bool takeReplayed(AVPacket* packet, int queueSerial);
+    // Whether the packet taken last makes a picture that ends before the target, so that the
+    // codec may skip it when no other picture refers to it (AVDISCARD_NONREF).
+    bool lastTakenSkippable() const { return m_skipLastTaken; }
     // The codec ran dry. True when that was the drain: the caller flushes the codec and goes on
     // feeding it (the stream has not ended).
     bool endDrain();
@@ -63,7 +70,12 @@ private:
     PausedSeekTarget m_target;
     int64_t m_targetPts = AV_NOPTS_VALUE; // the target packet's pts
     bool m_droppingUpToTarget = false;    // while replaying, until a picture after the target
-    std::deque<ff::PacketPtr> m_packets;
+    struct Kept {
+        ff::PacketPtr packet;
+        bool skippable = false; // as lastTakenSkippable() was when it was first taken
+    };
+    std::deque<Kept> m_packets;
+    bool m_skipLastTaken = false;
     size_t m_bytes = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "StreamDecoder.h"
 
+#include <algorithm>
+
 namespace qkplayer {
 
 void streamDecoderInit(StreamDecoder& d, ff::CodecContextPtr codec, PacketFifo* queue,
@@ -13,6 +15,7 @@ void streamDecoderInit(StreamDecoder& d, ff::CodecContextPtr codec, PacketFifo* 
     d.packetSerial = -1;
     d.finished.store(0);
     d.reorderPts = reorderPts;
+    d.skipFrame = d.codec ? d.codec->skip_frame : AVDISCARD_DEFAULT;
 }
 
 int streamDecoderStart(StreamDecoder& d, int (*threadMain)(void*), void* arg) {
@@ -107,6 +110,7 @@ int streamDecoderNextFrame(StreamDecoder& d, AVFrame* frame, AVSubtitle* subtitl
                 d.packetPending = false;
             } else if (d.seekDrain.takeReplayed(d.packet.get(), d.queue->serial())) {
                 d.packetSerial = d.queue->serial();
+                d.packetSkippable = d.seekDrain.lastTakenSkippable();
             } else {
                 fromQueue = true;
                 bool isFlush = false;
@@ -129,8 +133,10 @@ int streamDecoderNextFrame(StreamDecoder& d, AVFrame* frame, AVSubtitle* subtitl
             av_packet_unref(d.packet.get());
         }
         AVPacket* packet = d.packet.get();
-        if (fromQueue)
+        if (fromQueue) {
             d.drainAfterPacket = d.seekDrain.takeQueued(packet, d.packetSerial);
+            d.packetSkippable = d.seekDrain.lastTakenSkippable();
+        }
         if (d.codec->codec_type == AVMEDIA_TYPE_SUBTITLE) {
             int gotSubtitle = 0;
             const int ret = avcodec_decode_subtitle2(d.codec.get(), subtitle, &gotSubtitle, packet);
@@ -151,6 +157,9 @@ int streamDecoderNextFrame(StreamDecoder& d, AVFrame* frame, AVSubtitle* subtitl
                 return 1;
             continue;
         }
+        // Read when the codec takes the packet (frame threads copy it then).
+        d.codec->skip_frame =
+            d.packetSkippable ? std::max(AVDISCARD_NONREF, d.skipFrame) : d.skipFrame;
         const int ret = avcodec_send_packet(d.codec.get(), packet);
         if (ret == AVERROR(EAGAIN)) {
             // The codec must hand out frames first; keep the packet for the next round.

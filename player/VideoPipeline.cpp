@@ -154,6 +154,16 @@ std::optional<PausedSeekTarget> pausedSeekTarget(VideoState& vs, int serial) {
     const AVRational rate = av_guess_frame_rate(vs.inputOwner.get(), vs.videoStream, nullptr);
     target.pictureSeconds = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 0.0;
     target.timeBase = vs.videoStream->time_base;
+    // H.264 never refers to a picture marked unreferenced. Where the stream ends must be known,
+    // not guessed from the bit rate.
+    const AVStream* stream = vs.videoStream;
+    if (stream->codecpar->codec_id == AV_CODEC_ID_H264 && stream->duration != AV_NOPTS_VALUE &&
+        vs.inputOwner->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE &&
+        target.pictureSeconds > 0) {
+        const int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
+        const double end = double(start + stream->duration) * av_q2d(stream->time_base);
+        target.skipsUnreferenced = target.seconds + target.pictureSeconds <= end;
+    }
     return target;
 }
 

@@ -220,6 +220,33 @@ std::string lumaMp4WithBFrames() {
                                "b-adapt=0:b-pyramid=none"});
 }
 
+namespace {
+
+std::vector<std::string> referencedBFramesVideo() {
+    return {
+        "-c:v", "libx264",       "-qp", "1",   "-g", "50",           "-keyint_min",
+        "50",   "-sc_threshold", "0",   "-bf", "3",  "-x264-params", "b-adapt=0:b-pyramid=normal"};
+}
+
+} // namespace
+
+std::string lumaMp4WithReferencedBFrames() {
+    std::vector<std::string> args = {"-f", "lavfi", "-i", kLumaSource};
+    const std::vector<std::string> video = referencedBFramesVideo();
+    args.insert(args.end(), video.begin(), video.end());
+    return fixtures::generate("player-luma-bpyramid.mp4", args);
+}
+
+std::string lumaMp4WithReferencedBFramesAndSound() {
+    std::vector<std::string> args = {
+        "-f",  "lavfi", "-i",   kLumaSource,
+        "-f",  "lavfi", "-i",   "sine=frequency=440:sample_rate=48000:duration=4",
+        "-ac", "2",     "-c:a", "aac"};
+    const std::vector<std::string> video = referencedBFramesVideo();
+    args.insert(args.end(), video.begin(), video.end());
+    return fixtures::generate("player-luma-bpyramid-sound.mp4", args);
+}
+
 std::string lumaMkvWithSound() {
     return fixtures::generate("player-luma-sound.mkv",
                               {"-f", "lavfi", "-i", kLumaSource, "-f", "lavfi", "-i",

@@ -88,9 +88,13 @@ int startPlayback(const std::string& path, const std::vector<std::string>& args,
 bool waitForOpen(double seconds = 5.0);
 
 // Media: frame n has luma 2n, 25 fps, 64x48, 4 s.
-std::string lumaMkv();                      // FFV1 in Matroska
-std::string lumaTransportStream();          // lossless H.264 in MPEG-TS starting at 10 s and more
-std::string lumaMp4WithBFrames();           // H.264 in MP4, one key frame, 3 unreferenced B per P
+std::string lumaMkv();             // FFV1 in Matroska
+std::string lumaTransportStream(); // lossless H.264 in MPEG-TS starting at 10 s and more
+std::string lumaMp4WithBFrames();  // H.264 in MP4, one key frame, 3 unreferenced B per P
+// H.264 in MP4 as cameras write it: a key frame every 2 s, 3 B-frames per P of which the middle
+// one is referred to (pictures come out two packets late); optionally with AAC sound.
+std::string lumaMp4WithReferencedBFrames();
+std::string lumaMp4WithReferencedBFramesAndSound();
 std::string lumaMkvWithSound();             // lumaMkv with a 48 kHz stereo tone (PCM)
 std::string lumaTransportStreamWithSound(); // lumaTransportStream with a 48 kHz tone (MP2)
 std::string oddSizedVideo();                // 65x49
