@@ -244,6 +244,10 @@ int queuePicture(VideoState& vs, AVFrame* frame, double pts, double duration, in
     QueuedFrame* slot = vs.pictureRing.waitWritable();
     if (!slot)
         return -1;
+    // A seek came while it waited for room: the event thread would skip it, so it is not
+    // copied (the decoder gets to the seek's packets sooner).
+    if (serial != vs.videoQueue.serial())
+        return 0;
     slot->sampleAspectRatio = frame->sample_aspect_ratio;
     bool needsBuffer = false;
     {
