@@ -10,6 +10,8 @@
 
 #include <QLibrary>
 
+#include <utility>
+
 ToolSetLoader::ToolSetLoader(LaunchShell& shell, QString libraryPath)
     : m_shell(shell), m_libraryPath(std::move(libraryPath)) {}
 
@@ -34,19 +36,26 @@ void ToolSetLoader::registerPendingTools() {
 }
 
 ToolSet* ToolSetLoader::load() {
-    if (m_tools || m_failed)
+    if (m_tools || m_failed || m_loading)
         return m_tools.get();
+    m_loading = true;
     QString error;
     QLibrary library(m_libraryPath);
-    // Resolved only: QLibrary never unloads a library it did not unload itself.
+    // Kept loaded for good: the player's event thread runs the library's code until the end.
+    library.setLoadHints(QLibrary::PreventUnloadHint);
     auto create = reinterpret_cast<toolset::CreateFunction>(library.resolve(toolset::kEntryName));
     if (!create)
         error = library.errorString();
     else
         m_tools.reset(create(&m_shell, &error));
-    if (m_tools)
+    m_loading = false;
+    if (m_tools) {
+        for (const QStringList& paths : std::exchange(m_waitingFiles, {}))
+            m_tools->openFiles(paths);
         return m_tools.get();
+    }
     m_failed = true;
+    m_waitingFiles.clear();
     platform::logError("The tools could not be started: " + error.toStdString());
     for (const int tag : toolset::kTags)
         m_shell.table().markUnavailable(tag, error);
@@ -56,6 +65,10 @@ ToolSet* ToolSetLoader::load() {
 }
 
 void ToolSetLoader::openFiles(const QStringList& paths) {
+    if (m_loading) {
+        m_waitingFiles.push_back(paths);
+        return;
+    }
     if (ToolSet* tools = load())
         tools->openFiles(paths);
 }

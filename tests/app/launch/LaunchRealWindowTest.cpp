@@ -41,6 +41,7 @@
 
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -82,7 +83,8 @@ struct RunningShell {
         shell = std::make_unique<LaunchShell>();
         QString error;
         tools = MediaToolSet::create(*shell, &error);
-        EXPECT_TRUE(tools) << error.toStdString();
+        if (!tools)
+            throw std::runtime_error("the tools did not start: " + error.toStdString());
         hub = &tools->hub();
     }
     ~RunningShell() {

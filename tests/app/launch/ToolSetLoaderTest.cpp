@@ -13,7 +13,10 @@
 #include "shell/GlobalControllers.h"
 #include "shell/HubInterface.h"
 
+#include <QFile>
 #include <QWidget>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +28,21 @@ struct Shell {
     platform::ScriptedDialogService dialogs;
     platform::ScopedDialogService dialogScope{dialogs};
     LaunchShell shell;
+};
+
+// Alerts that run work of their own while they are up, as a real alert's event loop may.
+class AlertWithEvents final : public platform::DialogService {
+public:
+    std::function<void()> whileUp;
+    int alerts = 0;
+    int runAlert(const platform::AlertRequest&) override {
+        ++alerts;
+        if (whileUp)
+            std::exchange(whileUp, nullptr)();
+        return 0;
+    }
+    QStringList runOpenPanel(const platform::FilePanelRequest&) override { return {}; }
+    QString runSavePanel(const platform::FilePanelRequest&) override { return {}; }
 };
 
 } // namespace
@@ -72,4 +90,32 @@ TEST(ToolSetLoader, MissingLibraryIsToldOnceAndItsTilesAreDisabled) {
     }
     loader.openFiles({QStringLiteral("/tmp/a.mp4")});
     EXPECT_EQ(s.dialogs.alerts().size(), 1u);
+}
+
+TEST(ToolSetLoader, WhatArrivesWhileTheLibraryStartsWaitsForIt) {
+    launchtest::Application app;
+    fixtures::TempHome home;
+    // A file where the output folder should go: the library's start-up tells it in an alert.
+    QFile blocker(QString::fromStdString(home.path()) + "/Videos");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    AlertWithEvents dialogs;
+    platform::ScopedDialogService dialogScope{dialogs};
+    LaunchShell shell;
+    ToolSetLoader loader(shell, QStringLiteral(QK_TOOLS_LIBRARY));
+    loader.registerPendingTools();
+    // While that alert is up: a click on the video tile and a second launch without files.
+    bool loadedDuringStart = true;
+    dialogs.whileUp = [&] {
+        loadedDuringStart = loader.load() != nullptr;
+        shell.table().show(101, nullptr);
+        loader.openFiles({});
+    };
+    ASSERT_NE(loader.load(), nullptr);
+    EXPECT_EQ(dialogs.alerts, 1);
+    EXPECT_FALSE(loadedDuringStart);
+    // One start: the hub is the one that stayed, and the waiting re-open reached it.
+    ASSERT_NE(shell::gConvertController(), nullptr);
+    EXPECT_TRUE(shell.table().show(101, nullptr));
+    EXPECT_EQ(shell::gConvertController()->currentFunctionType(), 1);
 }
