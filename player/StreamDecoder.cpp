@@ -40,6 +40,7 @@ void streamDecoderAbort(StreamDecoder& d, FrameRing& ring) {
 }
 
 void streamDecoderDestroy(StreamDecoder& d) {
+    d.seekDrain.reset(); // the packets kept for a replay
     d.packet.reset();
     d.codec.reset();
 }
@@ -108,8 +109,10 @@ int streamDecoderNextFrame(StreamDecoder& d, AVFrame* frame, AVSubtitle* subtitl
             fromQueue = false;
             if (d.packetPending) {
                 d.packetPending = false;
-            } else if (d.seekDrain.takeReplayed(d.packet.get(), d.queue->serial())) {
-                d.packetSerial = d.queue->serial();
+            } else if (const int queueSerial = d.queue->serial();
+                       d.seekDrain.takeReplayed(d.packet.get(), queueSerial)) {
+                // The serial it was checked against: a seek arriving now makes it stale.
+                d.packetSerial = queueSerial;
                 d.packetSkippable = d.seekDrain.lastTakenSkippable();
             } else {
                 fromQueue = true;

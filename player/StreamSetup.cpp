@@ -21,9 +21,10 @@ namespace qkplayer {
 
 namespace {
 
-// How many threads each decoder uses. With frame threads a seek's target comes out only after
-// every thread has taken a packet past it, so each thread adds to a seek's wait; beyond eight
-// they make seeks slower while playback of common sizes gains nothing.
+// How many threads each decoder uses. With frame threads a picture comes out only after every
+// thread has taken a packet past it, so each thread adds to a playing seek's wait (a paused seek
+// drains the codec instead, SeekDrain.h); beyond eight they make seeks slower while playback of
+// common sizes gains nothing.
 std::string decoderThreads() {
 #if defined(__SANITIZE_THREAD__)
     // FFmpeg's own decoder threads hand frames on through atomics inside the uninstrumented

@@ -82,13 +82,22 @@ protected:
                                                AV_TIME_BASE_Q, m_stream->time_base);
         ASSERT_GE(av_seek_frame(m_input.get(), m_streamIndex, timestamp, AVSEEK_FLAG_BACKWARD), 0);
         ff::PacketPtr packet(av_packet_alloc());
+        m_packetsAfterTarget = -1;
         while (av_read_frame(m_input.get(), packet.get()) >= 0) {
             if (packet->stream_index == m_streamIndex) {
+                if (m_packetsAfterTarget >= 0)
+                    ++m_packetsAfterTarget;
+                else if (indexOf(packet->pts) == index)
+                    m_packetsAfterTarget = 0;
                 ASSERT_EQ(m_queue.put(packet.get()), 0);
             }
             av_packet_unref(packet.get());
         }
         ASSERT_EQ(m_queue.putEndMarker(m_streamIndex), 0);
+    }
+
+    int indexOf(int64_t pts) const {
+        return int(std::lround(double(pts) * av_q2d(m_stream->time_base) * kFrameRate));
     }
 
     // The next picture of the decoder; nullopt at the end of the stream.
@@ -97,8 +106,7 @@ protected:
         if (got <= 0)
             return std::nullopt;
         DecodedPicture picture;
-        picture.index =
-            int(std::lround(double(m_frame->pts) * av_q2d(m_stream->time_base) * kFrameRate));
+        picture.index = indexOf(m_frame->pts);
         picture.luma =
             m_frame->data[0][(m_frame->height / 2) * m_frame->linesize[0] + m_frame->width / 2];
         picture.serial = m_decoder.packetSerial;
@@ -141,6 +149,7 @@ protected:
     StreamDecoder m_decoder;
     ff::FramePtr m_frame{av_frame_alloc()};
     int m_seekSerial = -1;
+    int m_packetsAfterTarget = -1; // queued after the packet of the target's picture
     double m_targetSeconds = 0.0;
     bool m_skipsUnreferenced = true;
 };
@@ -158,6 +167,8 @@ TEST_F(PlayerSeekDrainTest, TheTargetThenExactlyThePicturesAfterIt) {
         SCOPED_TRACE(c.target);
         ASSERT_NO_FATAL_FAILURE(seekTo(c.target, c.skipsUnreferenced));
         ASSERT_NO_FATAL_FAILURE(expectPicturesUpTo(c.target));
+        // The target came out before the decoder took any packet after its own (and the end).
+        EXPECT_EQ(m_queue.packetCount(), m_packetsAfterTarget + 1);
         ASSERT_NO_FATAL_FAILURE(expectPicturesAfter(c.target));
     }
 }
