@@ -2,12 +2,6 @@
 
 namespace qkplayer {
 
-namespace {
-
-constexpr double kTimestampSlack = 1e-6; // targets are whole microseconds
-
-} // namespace
-
 void SeekDrain::reset() {
     giveUp();
     m_decidedSerial = -1;
@@ -50,10 +44,10 @@ bool SeekDrain::takeQueued(const AVPacket* packet, int serial) {
     const double start = double(packet->pts) * timeBase;
     const double lasts =
         m_target.pictureSeconds > 0 ? m_target.pictureSeconds : double(packet->duration) * timeBase;
-    const double target = m_target.seconds + kTimestampSlack;
-    const bool holdsTarget = start <= target && start + lasts > target;
+    const bool endsBefore = endsBeforeSeekTarget(start, lasts, m_target.seconds);
+    const bool holdsTarget = !endsBefore && start <= m_target.seconds + kSeekTargetSlack;
     m_skipLastTaken =
-        m_target.skipsUnreferenced && start + lasts <= target && !(packet->flags & AV_PKT_FLAG_KEY);
+        m_target.skipsUnreferenced && endsBefore && !(packet->flags & AV_PKT_FLAG_KEY);
     m_bytes += size_t(packet->size);
     m_packets.push_back({std::move(kept), m_skipLastTaken});
     if (holdsTarget) {
@@ -69,7 +63,7 @@ bool SeekDrain::takeQueued(const AVPacket* packet, int serial) {
     // Decoding times only rise and no picture shows before it is decoded: once one lies past
     // the target, no later packet holds it.
     const int64_t decodeTime = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
-    if (double(decodeTime) * timeBase > target)
+    if (double(decodeTime) * timeBase > m_target.seconds + kSeekTargetSlack)
         giveUp();
     return false;
 }

@@ -15,6 +15,15 @@
 
 namespace qkplayer {
 
+// Seek targets are whole microseconds; times within this of one count as on it.
+inline constexpr double kSeekTargetSlack = 1e-6;
+
+// Whether a picture from `start` lasting `lasts` seconds ends at or before a seek's target: the
+// one rule for the pictures a seek by time drops, and so for those it may leave undecoded.
+inline bool endsBeforeSeekTarget(double start, double lasts, double target) {
+    return start + lasts <= target + kSeekTargetSlack;
+}
+
 // What the decoder needs to know of a paused seek by time.
 struct PausedSeekTarget {
     double seconds = 0.0;         // in the input's own time

@@ -113,9 +113,8 @@ bool isBeforeSeekTarget(VideoState& vs, double dpts, double duration) {
     SeekSkip& skip = vs.pictureSkip;
     if (skip.serial != vs.videoDecoder.packetSerial)
         return false;
-    constexpr double kTimestampSlack = 1e-6; // targets are whole microseconds
     const bool attachedPicture = vs.videoStream->disposition & AV_DISPOSITION_ATTACHED_PIC;
-    if (!attachedPicture && !std::isnan(dpts) && dpts + duration <= skip.before + kTimestampSlack)
+    if (!attachedPicture && !std::isnan(dpts) && endsBeforeSeekTarget(dpts, duration, skip.before))
         return true;
     skip.serial = -1;
     return false;
@@ -127,12 +126,17 @@ void endSeekSkip(VideoState& vs, int serial) {
         vs.pictureSkip.serial = -1;
 }
 
+// One frame at the stream's rate, in seconds; 0 when the rate is unknown.
+double framePeriod(const VideoState& vs) {
+    const AVRational rate = av_guess_frame_rate(vs.inputOwner.get(), vs.videoStream, nullptr);
+    return rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 0.0;
+}
+
 // How long a decoded picture lasts, in seconds: one frame at the stream's rate, else the
 // packet's duration, else 0.
 double pictureDuration(const VideoState& vs, const AVFrame* frame) {
-    const AVRational rate = av_guess_frame_rate(vs.inputOwner.get(), vs.videoStream, nullptr);
-    if (rate.num > 0 && rate.den > 0)
-        return av_q2d(av_inv_q(rate));
+    if (const double period = framePeriod(vs); period > 0)
+        return period;
     return frame->pkt_duration > 0 ? double(frame->pkt_duration) * av_q2d(vs.videoStream->time_base)
                                    : 0.0;
 }
@@ -151,8 +155,7 @@ std::optional<PausedSeekTarget> pausedSeekTarget(VideoState& vs, int serial) {
         target.seconds = vs.pictureSkip.before;
     }
     // As long as pictureDuration reckons: one frame at the stream's rate, else the packet's.
-    const AVRational rate = av_guess_frame_rate(vs.inputOwner.get(), vs.videoStream, nullptr);
-    target.pictureSeconds = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 0.0;
+    target.pictureSeconds = framePeriod(vs);
     target.timeBase = vs.videoStream->time_base;
     // H.264 never refers to a picture marked unreferenced. Where the stream ends must be known,
     // not guessed from the bit rate.
