@@ -1,7 +1,5 @@
 #include "LaunchDropFilter.h"
 
-#include "droptargets/DropPaths.h"
-
 #include <QFileInfo>
 
 namespace launchdrop {
@@ -35,10 +33,6 @@ QString firstFileWithExtension(const QStringList& paths, const QStringList& exte
             return path;
     }
     return {};
-}
-
-QStringList localFiles(const QMimeData* mime) {
-    return droptargets::localPaths(mime);
 }
 
 } // namespace launchdrop

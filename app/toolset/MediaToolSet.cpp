@@ -51,12 +51,7 @@ MediaToolSet::MediaToolSet(LaunchShell& shell)
     m_delegate->applicationDidFinishLaunching();
 }
 
-MediaToolSet::~MediaToolSet() {
-    // The player and the delegate act on the hub; they go first.
-    m_player.reset();
-    m_delegate.reset();
-    m_hub.reset();
-}
+MediaToolSet::~MediaToolSet() = default;
 
 void MediaToolSet::openFiles(const QStringList& paths) {
     m_delegate->openFiles(paths);

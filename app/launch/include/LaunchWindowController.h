@@ -58,7 +58,7 @@ public:
     // The category buttons' action: switch to the page of sender (videoToolsBtn, audeoToolsBtn).
     void selectLaunchCategoryView(QObject* sender);
 
-    // Tile events (from LaunchTileInput).
+    // Tile and button events (their clicks, hovers and drops).
     void clickEvent(int tag, QWidget* sender);
     void mouseEnteredEvent(int tag);
     void mouseExitedEvent();

@@ -22,11 +22,11 @@ public:
     void prepareWindows() override;
 
     ConvertController& hub() { return *m_hub; }
-    AppDelegate& delegate() { return *m_delegate; }
 
 private:
     explicit MediaToolSet(LaunchShell& shell);
 
+    // Declared in this order so that the player and the delegate, which act on the hub, go first.
     std::unique_ptr<ConvertController> m_hub;
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<DeferredMediaPlayer> m_player;

@@ -5,6 +5,7 @@
 #include "LaunchDropFilter.h"
 
 #include "TempHome.h"
+#include "droptargets/DropPaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -166,11 +167,11 @@ TEST(LaunchDropFilter, FoldersAreSkippedAndExtensionsCompareInLowerCase) {
 TEST(LaunchDropFilter, OnlyLocalFileDragsCarryFiles) {
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile("/media/a.mp4"), QUrl("https://example.org/b.mp4")});
-    EXPECT_EQ(launchdrop::localFiles(&files), QStringList{"/media/a.mp4"});
+    EXPECT_EQ(droptargets::localPaths(&files), QStringList{"/media/a.mp4"});
     QMimeData text;
     text.setText("/media/a.mp4");
-    EXPECT_TRUE(launchdrop::localFiles(&text).isEmpty());
-    EXPECT_TRUE(launchdrop::localFiles(nullptr).isEmpty());
+    EXPECT_TRUE(droptargets::localPaths(&text).isEmpty());
+    EXPECT_TRUE(droptargets::localPaths(nullptr).isEmpty());
 }
 
 // The converter's services, recording what the entries asked for.
