@@ -12,11 +12,8 @@
 namespace {
 
 void showAlert(const QString& key, const QString& path) {
-    platform::AlertRequest alert;
-    alert.title = platform::localized("Alert");
-    alert.message = platform::localized(key).replace(QStringLiteral("%@"), path);
-    alert.buttons = {platform::localized("OK")};
-    platform::dialogService().runAlert(alert);
+    platform::dialogService().showMessage(
+        platform::localized("Alert"), platform::localized(key).replace(QStringLiteral("%@"), path));
 }
 
 } // namespace
