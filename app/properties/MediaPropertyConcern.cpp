@@ -6,6 +6,7 @@
 #include "MediaPropertyTexts.h"
 #include "NSPropertyWindow.h"
 
+#include <QPointer>
 #include <QThreadPool>
 #include <QWidget>
 
@@ -32,13 +33,13 @@ void MediaPropertyConcern::ShowMediaProperty(const QString& path, QWidget* over)
         emit mediaPropertyAnswered();
         return;
     }
-    m_over = over;
     const int request = ++m_request;
     QPointer<MediaPropertyConcern> self(this);
-    QThreadPool::globalInstance()->start([self, path, request] {
+    QPointer<QWidget> centreOver(over);
+    QThreadPool::globalInstance()->start([self, centreOver, path, request] {
         auto info = std::make_shared<MediaInfo>();
         const ProbeOutcome outcome = probeMediaFile(path, info.get());
-        platform::runOnMain([self, path, request, info, outcome] {
+        platform::runOnMain([self, centreOver, path, request, info, outcome] {
             if (!self || request != self->m_request)
                 return;
             if (outcome != ProbeOutcome::Ok) {
@@ -51,7 +52,7 @@ void MediaPropertyConcern::ShowMediaProperty(const QString& path, QWidget* over)
             NSPropertyWindow& properties = *self->m_propertyWindow;
             properties.ShowMediaInfomation(*info);
             QWidget* window = properties.window();
-            if (QWidget* over = self->m_over) {
+            if (QWidget* over = centreOver) {
                 const QRect frame = over->frameGeometry();
                 window->move(frame.x() + (frame.width() - window->frameGeometry().width()) / 2,
                              frame.y() + (frame.height() - window->frameGeometry().height()) / 2);

@@ -4,7 +4,6 @@
 // window, above the others. A path that does not fit the probe record and a file that is not
 // media are refused with an alert. The hub owns one and forwards its two actions. GUI thread.
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -31,6 +30,5 @@ signals:
 
 private:
     std::unique_ptr<NSPropertyWindow> m_propertyWindow;
-    QPointer<QWidget> m_over;
     int m_request = 0; // only the newest request's answer is shown
 };
