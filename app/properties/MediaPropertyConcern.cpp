@@ -2,12 +2,10 @@
 
 #include "DialogService.h"
 #include "Localization.h"
-#include "MainThread.h"
 #include "MediaPropertyTexts.h"
 #include "NSPropertyWindow.h"
 
 #include <QPointer>
-#include <QThreadPool>
 #include <QWidget>
 
 namespace {
@@ -34,24 +32,20 @@ void MediaPropertyConcern::ShowMediaProperty(const QString& path, QWidget* over)
         return;
     }
     const int request = ++m_request;
-    QPointer<MediaPropertyConcern> self(this);
     QPointer<QWidget> centreOver(over);
-    QThreadPool::globalInstance()->start([self, centreOver, path, request] {
-        auto info = std::make_shared<MediaInfo>();
-        const ProbeOutcome outcome = probeMediaFile(path, info.get());
-        platform::runOnMain([self, centreOver, path, request, info, outcome] {
-            if (!self || request != self->m_request)
+    probeMediaFileInBackground(
+        path, this, [this, centreOver, path, request](const MediaInfo& info, ProbeOutcome outcome) {
+            if (request != m_request)
                 return;
             if (outcome != ProbeOutcome::Ok) {
                 showAlert(
                     QStringLiteral("'%@' isn't valid video or audio file and cannot be played."),
                     path);
-                emit self->mediaPropertyAnswered();
+                emit mediaPropertyAnswered();
                 return;
             }
-            NSPropertyWindow& properties = *self->m_propertyWindow;
-            properties.ShowMediaInfomation(*info);
-            QWidget* window = properties.window();
+            m_propertyWindow->ShowMediaInfomation(info);
+            QWidget* window = m_propertyWindow->window();
             if (QWidget* over = centreOver) {
                 const QRect frame = over->frameGeometry();
                 window->move(frame.x() + (frame.width() - window->frameGeometry().width()) / 2,
@@ -60,9 +54,8 @@ void MediaPropertyConcern::ShowMediaProperty(const QString& path, QWidget* over)
             window->show();
             window->raise();
             window->activateWindow();
-            emit self->mediaPropertyAnswered();
+            emit mediaPropertyAnswered();
         });
-    });
 }
 
 void MediaPropertyConcern::CloseMediaProperty() {

@@ -1,9 +1,14 @@
 #include "MediaPropertyTexts.h"
 
+#include "MainThread.h"
 #include "NumberText.h"
+
+#include <QPointer>
+#include <QThreadPool>
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace {
 QString fixed(double value, int decimals) {
@@ -45,4 +50,17 @@ ProbeOutcome probeMediaFile(const QString& path, MediaInfo* info) {
     if (result != 0 || info->filesize == 0 || info->duration == 0)
         return ProbeOutcome::NotMedia;
     return ProbeOutcome::Ok;
+}
+
+void probeMediaFileInBackground(const QString& path, QObject* receiver,
+                                std::function<void(const MediaInfo&, ProbeOutcome)> answered) {
+    QPointer<QObject> alive(receiver);
+    QThreadPool::globalInstance()->start([alive, path, answered = std::move(answered)] {
+        auto info = std::make_shared<MediaInfo>();
+        const ProbeOutcome outcome = probeMediaFile(path, info.get());
+        platform::runOnMain([alive, info, outcome, answered] {
+            if (alive)
+                answered(*info, outcome);
+        });
+    });
 }

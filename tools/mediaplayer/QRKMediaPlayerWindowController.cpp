@@ -2,7 +2,6 @@
 
 #include "DialogService.h"
 #include "Localization.h"
-#include "MainThread.h"
 #include "MediaPlayerFormats.h"
 #include "MediaPlayerSizing.h"
 #include "MediaPlayerWindow.h"
@@ -12,10 +11,8 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QScreen>
 #include <QStyle>
-#include <QThreadPool>
 
 QRKMediaPlayerWindowController::QRKMediaPlayerWindowController(QObject* parent)
     : QObject(parent), m_ui(std::make_unique<Ui::QRKMediaPlayerWindowController>()),
@@ -112,16 +109,11 @@ int QRKMediaPlayerWindowController::startPlay(const QString& path) {
         probeAnswered(path, MediaInfo{}, ProbeOutcome::PathTooLong);
         return -1;
     }
-    // The probe reads the file: on a worker, so a slow disk never stops the window.
-    QPointer<QRKMediaPlayerWindowController> self(this);
-    QThreadPool::globalInstance()->start([self, path, request] {
-        auto info = std::make_shared<MediaInfo>();
-        const ProbeOutcome outcome = probeMediaFile(path, info.get());
-        platform::runOnMain([self, path, request, info, outcome] {
-            if (self && request == self->m_probeRequest)
-                self->probeAnswered(path, *info, outcome);
-        });
-    });
+    probeMediaFileInBackground(path, this,
+                               [this, path, request](const MediaInfo& info, ProbeOutcome outcome) {
+                                   if (request == m_probeRequest)
+                                       probeAnswered(path, info, outcome);
+                               });
     return 0;
 }
 

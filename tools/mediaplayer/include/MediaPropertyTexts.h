@@ -6,6 +6,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class QObject;
+
 struct MediaPropertyTexts {
     QString videoCodec;
     QString frameRate;
@@ -37,3 +41,7 @@ QString aspectRatioText(double aspect);
 // 1024-byte name (it is refused, never cut) or the probe fails or finds no usable media.
 enum class ProbeOutcome { Ok, PathTooLong, NotMedia };
 ProbeOutcome probeMediaFile(const QString& path, MediaInfo* info);
+// The same probe on a worker (it reads the file; a slow disk never stops the GUI): `answered`
+// gets the record and the outcome on the GUI thread, unless `receiver` is gone by then.
+void probeMediaFileInBackground(const QString& path, QObject* receiver,
+                                std::function<void(const MediaInfo&, ProbeOutcome)> answered);
