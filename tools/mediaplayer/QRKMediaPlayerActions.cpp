@@ -39,7 +39,7 @@ void QRKMediaPlayerWindowController::connectActions() {
             &QRKMediaPlayerWindowController::concludeDrag);
     connect(m_ui->dragAndDropView, &QRJDragImageView::clicked, this,
             &QRKMediaPlayerWindowController::playSelectedFile);
-    connect(m_window, &QRKNExtensionWindow::windowClosed, this,
+    connect(m_window.get(), &QRKNExtensionWindow::windowClosed, this,
             &QRKMediaPlayerWindowController::windowWillClose);
 }
 

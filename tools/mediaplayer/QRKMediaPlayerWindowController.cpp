@@ -16,10 +16,9 @@
 
 QRKMediaPlayerWindowController::QRKMediaPlayerWindowController(QObject* parent)
     : QObject(parent), m_ui(std::make_unique<Ui::QRKMediaPlayerWindowController>()),
-      m_windowOwner(std::make_unique<MediaPlayerWindow>()),
+      m_window(std::make_unique<MediaPlayerWindow>()),
       m_playback(std::make_unique<KNXPlaybackController>()) {
-    m_window = m_windowOwner.get();
-    m_ui->setupUi(m_window);
+    m_ui->setupUi(m_window.get());
     m_window->resize(defaultWidth, defaultHeight);
     m_window->setAcceptDrops(false);
     QStyle* style = m_window->style();
@@ -62,7 +61,7 @@ QRKMediaPlayerWindowController::~QRKMediaPlayerWindowController() {
 }
 
 QRKNExtensionWindow* QRKMediaPlayerWindowController::window() const {
-    return m_window;
+    return m_window.get();
 }
 
 bool QRKMediaPlayerWindowController::isSupportFormat(const QString& path) {

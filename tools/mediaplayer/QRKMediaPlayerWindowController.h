@@ -104,8 +104,7 @@ private:
     void connectActions();
 
     std::unique_ptr<Ui::QRKMediaPlayerWindowController> m_ui;
-    MediaPlayerWindow* m_window = nullptr; // owned through m_windowOwner
-    std::unique_ptr<MediaPlayerWindow> m_windowOwner;
+    std::unique_ptr<MediaPlayerWindow> m_window;
     // Declared after the window: destroyed first, so the engine stops before the view goes.
     std::unique_ptr<KNXPlaybackController> m_playback;
     bool m_bCloseVolume = false;
