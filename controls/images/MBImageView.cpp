@@ -44,17 +44,11 @@ void MBImageView::resizeEvent(QResizeEvent*) {
 }
 
 void MBImageView::dragEnterEvent(QDragEnterEvent* event) {
-    if (droptargets::localPaths(event->mimeData()).isEmpty())
-        return event->ignore();
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    droptargets::answerFileDrag(event);
 }
 
 void MBImageView::dragMoveEvent(QDragMoveEvent* event) {
-    if (droptargets::localPaths(event->mimeData()).isEmpty())
-        return event->ignore();
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    droptargets::answerFileDrag(event);
 }
 
 void MBImageView::dropEvent(QDropEvent* event) {
