@@ -125,13 +125,12 @@ void KNYHyperlinkTextField::mouseReleaseEvent(QMouseEvent* event) {
     const int index = m_document.documentLayout()->hitTest(event->position(), Qt::ExactHit);
     if (index < 0)
         return;
-    // One link per click, however many rectangles (lines) it has.
-    QList<QUrl> opened;
+    // The ranges do not overlap: one link per click, however many rectangles (lines) it has.
     for (const LinkRange& range : linkRanges(m_document)) {
-        if (index < range.start || index >= range.end || opened.contains(range.url))
+        if (index < range.start || index >= range.end)
             continue;
-        opened.append(range.url);
         if (!platform::desktopOpener().openUrl(range.url))
             platform::logWarning("could not open " + range.url.toString().toStdString());
+        return;
     }
 }
