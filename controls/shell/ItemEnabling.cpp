@@ -3,7 +3,6 @@
 namespace {
 
 enum class Rule {
-    Always,
     Never,
     Idle,              // not running
     IdleWithSelection, // not running and a selection
@@ -51,8 +50,6 @@ bool applies(Rule rule, const ItemState& s) {
     const bool tasks = s.taskCount > 0;
     const bool selection = s.selectionCount > 0;
     switch (rule) {
-    case Rule::Always:
-        return true;
     case Rule::Never:
         return false;
     case Rule::Idle:
