@@ -1,5 +1,7 @@
 // Every drop view takes files dragged from a file manager (text/uri-list) and nothing else, and
 // hands the absolute paths on once per drop.
+#include "../window/ControlsApplication.h"
+
 #include "droptargets/DropPaths.h"
 #include "droptargets/KNXFilesDragAndDropView.h"
 #include "droptargets/MyBox.h"
@@ -26,14 +28,6 @@
 #include <memory>
 
 namespace {
-
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "controls_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
 
 std::unique_ptr<QMimeData> filesData(const QStringList& paths) {
     auto data = std::make_unique<QMimeData>();
@@ -138,7 +132,7 @@ std::vector<DropView> dropViews() {
 } // namespace
 
 TEST(DropTargets, FilesArriveOnceAndOtherDragsAreRefused) {
-    ensureApplication();
+    controlstest::Application app;
     const QStringList files = {"/media/clips/a b.mp4", "/media/clips/c%d.mkv"};
     for (const DropView& kind : dropViews()) {
         std::vector<QStringList> received;
@@ -154,7 +148,7 @@ TEST(DropTargets, FilesArriveOnceAndOtherDragsAreRefused) {
 }
 
 TEST(DropTargets, FileDragsAreOfferedCopyAndOnlyTheLocalFilesArrive) {
-    ensureApplication();
+    controlstest::Application app;
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QString folder = home.filePath("clips");
@@ -216,7 +210,7 @@ TEST(DropTargets, FileDragsAreOfferedCopyAndOnlyTheLocalFilesArrive) {
 }
 
 TEST(DropTargets, DisabledImageViewAndBusyDropAreaRefuse) {
-    ensureApplication();
+    controlstest::Application app;
     int drops = 0;
     QRJDragImageView image;
     QObject::connect(&image, &QRJDragImageView::filesDropped, [&drops] { ++drops; });
@@ -238,7 +232,7 @@ TEST(DropTargets, DisabledImageViewAndBusyDropAreaRefuse) {
 }
 
 TEST(DropTargets, RemoteAddressesAreNotFiles) {
-    ensureApplication();
+    controlstest::Application app;
     QMimeData data;
     data.setUrls({QUrl("https://example.org/a.mp4"), QUrl::fromLocalFile("/m/b%20c.mp4")});
     EXPECT_EQ(droptargets::localPaths(&data), QStringList{"/m/b%20c.mp4"});
@@ -248,7 +242,7 @@ TEST(DropTargets, RemoteAddressesAreNotFiles) {
 }
 
 TEST(DropTargets, TileClicksOnlyWhenReleasedInside) {
-    ensureApplication();
+    controlstest::Application app;
     QRKDropCustomView tile;
     tile.resize(100, 100);
     int clicks = 0;

@@ -1,6 +1,8 @@
 // The position and volume sliders, pressed with QTest and painted into images: where a press
 // puts the value, how much of the track is filled, the knob's place, a range of zero, the
 // disabled volume slider and the press report to the delegate.
+#include "../window/ControlsApplication.h"
+
 #include "sliders/CreateBFQSlider.h"
 #include "sliders/CreateBFQSliderDelegate.h"
 #include "sliders/CreateBFQVolumeSlider.h"
@@ -16,14 +18,6 @@ namespace {
 
 constexpr int kWidth = 212; // a track of 200
 constexpr int kHeight = 20;
-
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "controls_tests";
-    static char* argv[] = {name, nullptr};
-    if (!qApp)
-        new QApplication(argc, argv);
-}
 
 struct PressRecorder : CreateBFQSliderDelegate {
     void setBMouseDown(bool down) override { presses.push_back(down); }
@@ -61,7 +55,7 @@ const ClickCase kClicks[] = {
 
 class SliderClickTest : public ::testing::TestWithParam<ClickCase> {
 protected:
-    void SetUp() override { ensureApplication(); }
+    void SetUp() override { controlstest::Application(); }
 };
 
 TEST_P(SliderClickTest, APressSetsTheValueAtThePoint) {
@@ -82,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Points, SliderClickTest, ::testing::ValuesIn(kClicks),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Sliders, DragsPastTheEndsClampToTheRange) {
-    ensureApplication();
+    controlstest::Application app;
     CreateBFQSlider slider;
     slider.setRange(0, 100);
     slider.resize(kWidth, kHeight);
@@ -102,7 +96,7 @@ TEST(Sliders, DragsPastTheEndsClampToTheRange) {
 }
 
 TEST(Sliders, EveryPressIsToldToTheDelegate) {
-    ensureApplication();
+    controlstest::Application app;
     CreateBFQSlider slider;
     PressRecorder delegate;
     slider.setDelegate(&delegate);
@@ -114,7 +108,7 @@ TEST(Sliders, EveryPressIsToldToTheDelegate) {
 }
 
 TEST(Sliders, AFullValueFillsTheWholeTrackAndPutsTheKnobAtItsEnd) {
-    ensureApplication();
+    controlstest::Application app;
     CreateBFQSlider slider;
     slider.setRange(0, 100);
     slider.setValue(100);
@@ -131,7 +125,7 @@ TEST(Sliders, AFullValueFillsTheWholeTrackAndPutsTheKnobAtItsEnd) {
 }
 
 TEST(Sliders, HalfValueFillsHalfTheTrackAndTheRestIsGrey) {
-    ensureApplication();
+    controlstest::Application app;
     CreateBFQVolumeSlider slider;
     slider.setRange(0, 100);
     slider.setValue(50);
@@ -144,7 +138,7 @@ TEST(Sliders, HalfValueFillsHalfTheTrackAndTheRestIsGrey) {
 }
 
 TEST(Sliders, ARangeOfZeroDrawsAnEmptyTrack) {
-    ensureApplication();
+    controlstest::Application app;
     EXPECT_EQ(sliders::fillFraction(5, 0, 0), 0.0);
     EXPECT_EQ(sliders::fillFraction(5, 10, 0), 0.0);
     EXPECT_EQ(sliders::fillFraction(15, 0, 10), 1.0);
@@ -160,7 +154,7 @@ TEST(Sliders, ARangeOfZeroDrawsAnEmptyTrack) {
 }
 
 TEST(Sliders, ADisabledVolumeSliderIgnoresPressesAndFillsMuted) {
-    ensureApplication();
+    controlstest::Application app;
     CreateBFQVolumeSlider slider;
     slider.setRange(0, 100);
     slider.setValue(60);

@@ -1,5 +1,7 @@
 // The task rows: where each control sits, the selected and normal styles, the progress bar's
 // fill, and the list view's clicks.
+#include "../window/ControlsApplication.h"
+
 #include "tasklist/MyClass.h"
 #include "tasklist/MyCollectionView.h"
 #include "tasklist/TaskRowLayout.h"
@@ -17,14 +19,6 @@
 using namespace tasklist;
 
 namespace {
-
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "controls_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
 
 void click(QWidget& target, QPoint at) {
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
@@ -79,7 +73,7 @@ TEST(TaskRowStyle, SelectedRowsUseTheLightVariants) {
 }
 
 TEST(MyClass, FillFollowsTheValue) {
-    ensureApplication();
+    controlstest::Application app;
     auto filledColumns = [](int value) {
         QImage image(126, 20, QImage::Format_ARGB32);
         image.fill(Qt::transparent);
@@ -98,7 +92,7 @@ TEST(MyClass, FillFollowsTheValue) {
 }
 
 TEST(MyCollectionView, EmptySpaceOpensTheMenuAndRowControlsSelectTheirRow) {
-    ensureApplication();
+    controlstest::Application app;
     QStandardItemModel model(3, 1);
     MyCollectionView view;
     view.setModel(&model);
