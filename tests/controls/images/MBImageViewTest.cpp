@@ -1,10 +1,10 @@
 // The image view's crop and corners, and its drops for the converter.
 #include "../window/ControlsApplication.h"
+#include "../window/StandInHub.h"
 
 #include "images/MBImageView.h"
 #include "images/RoundCorner.h"
 #include "shell/GlobalControllers.h"
-#include "shell/HubInterface.h"
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -55,23 +55,9 @@ TEST(RoundCorner, RadiusZeroKeepsSquareCorners) {
     EXPECT_EQ(qAlpha(rounded.pixel(10, 5)), 255);
 }
 
-class RunningHub final : public HubInterface {
-public:
-    QString destinationFolder() const override { return {}; }
-    void setDestinationFolder(const QString&) override {}
-    bool SelectDestination(QWidget*) override { return false; }
-    void OpenDestination() override {}
-    void closeLaunchWindow() override {}
-    void backHome() override {}
-    int currentFunctionType() const override { return 1; }
-    void setCurrentFunctionType(int) override {}
-    bool isRunning() const override { return running; }
-    bool running = false;
-};
-
 TEST(MBImageView, DropsReachTheConverterOnlyWhileItIsIdle) {
     controlstest::Application app;
-    RunningHub hub;
+    StandInHub hub;
     shell::setConvertController(&hub);
     MBImageView view;
     QSignalSpy dropped(&view, &MBImageView::filesDropped);
