@@ -150,18 +150,21 @@ void QRKMediaPlayerWindowController::backHome() {
         m_window->close();
 }
 
-void QRKMediaPlayerWindowController::endPlay() {
+void QRKMediaPlayerWindowController::stopAndClear() {
     m_ui->m_progressSlider->setValue(0);
     m_playback->stop();
     setPlayImage(false);
     m_ui->m_videoDisplayView->clearDisplayData();
+}
+
+void QRKMediaPlayerWindowController::endPlay() {
+    stopAndClear();
     showOriginSize();
 }
 
 void QRKMediaPlayerWindowController::windowWillClose() {
     ++m_probeRequest;
     endPlay();
-    m_ui->m_videoDisplayView->clearDisplayData();
     m_currentFilename.clear();
     clearMediaInformation();
     setTimeLabel(0.0);

@@ -94,12 +94,8 @@ void QRKMediaPlayerWindowController::concludeDrag(const QStringList& paths, QRJD
 int QRKMediaPlayerWindowController::startPlay(const QString& path) {
     const int state = m_playback->state();
     if (state == kPlayerStatePlaying || state == kPlayerStateFinished ||
-        state == kPlayerStatePaused) {
-        m_ui->m_progressSlider->setValue(0);
-        m_playback->stop();
-        setPlayImage(false);
-        m_ui->m_videoDisplayView->clearDisplayData();
-    }
+        state == kPlayerStatePaused)
+        stopAndClear();
     m_window->setWindowTitle(QFileInfo(path).fileName());
     m_currentFilename = path;
     const int request = ++m_probeRequest;

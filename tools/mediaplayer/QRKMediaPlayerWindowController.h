@@ -94,6 +94,8 @@ private:
     void resizeKeepingTop(int width, int height);
     int barHeight() const;
     int titleHeight() const;
+    // The playback stopped, the slider at its start and the picture cleared.
+    void stopAndClear();
     void setTimeLabel(double seconds);
     // The slider and the time label at the position, also while paused (the poll reports only
     // while playing): after a seek or a step.
