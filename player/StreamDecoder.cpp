@@ -113,7 +113,6 @@ int streamDecoderNextFrame(StreamDecoder& d, AVFrame* frame, AVSubtitle* subtitl
                        d.seekDrain.takeReplayed(d.packet.get(), queueSerial)) {
                 // The serial it was checked against: a seek arriving now makes it stale.
                 d.packetSerial = queueSerial;
-                d.packetSkippable = d.seekDrain.lastTakenSkippable();
             } else {
                 fromQueue = true;
                 bool isFlush = false;
@@ -136,10 +135,8 @@ int streamDecoderNextFrame(StreamDecoder& d, AVFrame* frame, AVSubtitle* subtitl
             av_packet_unref(d.packet.get());
         }
         AVPacket* packet = d.packet.get();
-        if (fromQueue) {
+        if (fromQueue)
             d.drainAfterPacket = d.seekDrain.takeQueued(packet, d.packetSerial);
-            d.packetSkippable = d.seekDrain.lastTakenSkippable();
-        }
         if (d.codec->codec_type == AVMEDIA_TYPE_SUBTITLE) {
             int gotSubtitle = 0;
             const int ret = avcodec_decode_subtitle2(d.codec.get(), subtitle, &gotSubtitle, packet);
@@ -161,8 +158,9 @@ int streamDecoderNextFrame(StreamDecoder& d, AVFrame* frame, AVSubtitle* subtitl
             continue;
         }
         // Read when the codec takes the packet (frame threads copy it then).
-        d.codec->skip_frame =
-            d.packetSkippable ? std::max(AVDISCARD_NONREF, d.skipFrame) : d.skipFrame;
+        d.codec->skip_frame = d.seekDrain.lastTakenSkippable()
+                                  ? std::max(AVDISCARD_NONREF, d.skipFrame)
+                                  : d.skipFrame;
         const int ret = avcodec_send_packet(d.codec.get(), packet);
         if (ret == AVERROR(EAGAIN)) {
             // The codec must hand out frames first; keep the packet for the next round.

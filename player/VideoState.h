@@ -45,7 +45,6 @@ struct StreamDecoder {
     // Paused seeks by time (video): the decoder thread sets its target lookup.
     SeekDrain seekDrain;
     bool drainAfterPacket = false;           // the packet being sent holds the target
-    bool packetSkippable = false;            // its picture may go undecoded if unreferenced
     AVDiscard skipFrame = AVDISCARD_DEFAULT; // the codec's own setting
 };
 
