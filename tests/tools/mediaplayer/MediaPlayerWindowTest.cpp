@@ -16,7 +16,7 @@
 #include "ui_QRKMediaPlayerWindowController.h"
 #include "window/QRKNExtensionWindow.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,21 +26,11 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
+#include <atomic>
 
 namespace {
 
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "mediaplayer_window_tests";
-    static char* argv[] = {name, nullptr};
-    if (!qApp)
-        new QApplication(argc, argv);
-    // On the main thread first, as the application does (SDL's set-up writes the environment).
-    static const int sdl = FFplay_startSdl(nullptr, 0);
-    (void)sdl;
-    playertest::ensureEventThread();
-}
+using controllertest::ensureApplication;
 
 bool pumpUntil(const std::function<bool()>& done, int ms = 5000) {
     QElapsedTimer clock;
@@ -64,10 +54,7 @@ protected:
     void SetUp() override {
         ensureApplication();
         player = std::make_unique<QRKMediaPlayerWindowController>();
-        player->playback().setFrameTap([this](const uint8_t* luma, int width, int height) {
-            const std::lock_guard<std::mutex> hold(lock);
-            lumas.push_back(luma[size_t(height / 2) * size_t(width) + size_t(width / 2)]);
-        });
+        tap.attach(player->playback());
         player->window()->move(40, 40);
         player->window()->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(player->window()));
@@ -77,14 +64,8 @@ protected:
         FFplay_stop();
     }
     Ui::QRKMediaPlayerWindowController& ui() { return player->ui(); }
-    int lastLuma() {
-        const std::lock_guard<std::mutex> hold(lock);
-        return lumas.empty() ? -1 : lumas.back();
-    }
-    size_t frameCount() {
-        const std::lock_guard<std::mutex> hold(lock);
-        return lumas.size();
-    }
+    int lastLuma() { return tap.last(); }
+    size_t frameCount() { return tap.count(); }
     void dropOnDropView(const QList<QUrl>& urls) {
         QMimeData data;
         data.setUrls(urls);
@@ -97,9 +78,8 @@ protected:
 
     platform::ScriptedDialogService dialogs;
     platform::ScopedDialogService scoped{dialogs};
+    controllertest::LumaTap tap;
     std::unique_ptr<QRKMediaPlayerWindowController> player;
-    std::mutex lock;
-    std::vector<int> lumas;
 };
 
 int loudBuffers(const controllertest::PeakRecordingDevice& device, size_t from) {
