@@ -7,6 +7,7 @@
 #include "BenchSupport.h"
 #include "FrameIndex.h"
 #include "KNXPlaybackController.h"
+#include "NumberText.h"
 #include "player.h"
 
 #include <QCoreApplication>
@@ -57,12 +58,6 @@ bool pumpUntil(const std::function<bool()>& done, double seconds) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return true;
-}
-
-std::string secondsText(double seconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", seconds);
-    return text;
 }
 
 } // namespace
@@ -134,8 +129,8 @@ int main(int argc, char** argv) {
 
             const auto childStarted = bench::Clock::now();
             if (!bench::runChild({ffmpeg, "-nostdin", "-hide_banner", "-loglevel", "error", "-ss",
-                                  secondsText(targets[i]), "-i", path, "-frames:v", "1", "-f",
-                                  "null", "-"})) {
+                                  numbertext::formatFixed(targets[i], 3), "-i", path, "-frames:v",
+                                  "1", "-f", "null", "-"})) {
                 std::fprintf(stderr, "seek: %s failed\n", ffmpeg.c_str());
                 return 1;
             }
