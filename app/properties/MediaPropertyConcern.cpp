@@ -25,8 +25,7 @@ MediaPropertyConcern::~MediaPropertyConcern() = default;
 void MediaPropertyConcern::ShowMediaProperty(const QString& path, QWidget* over) {
     if (path.isEmpty())
         return;
-    // Refused before any work: the record's name field holds 1023 bytes and a name is never cut.
-    if (path.toUtf8().size() >= int(sizeof(MediaInfo::filename))) {
+    if (!fitsProbeRecord(path)) { // refused before any work
         showAlert(QStringLiteral("'%@' is too long a path to be opened."), path);
         emit mediaPropertyAnswered();
         return;

@@ -38,11 +38,15 @@ MediaPropertyTexts mediaPropertyTexts(const MediaInfo& info) {
     return t;
 }
 
+bool fitsProbeRecord(const QString& path) {
+    return path.toUtf8().size() < int(sizeof(MediaInfo::filename));
+}
+
 ProbeOutcome probeMediaFile(const QString& path, MediaInfo* info) {
     *info = MediaInfo{};
-    const QByteArray name = path.toUtf8();
-    if (name.size() >= int(sizeof(info->filename)))
+    if (!fitsProbeRecord(path))
         return ProbeOutcome::PathTooLong;
+    const QByteArray name = path.toUtf8();
     std::memcpy(info->filename, name.constData(), size_t(name.size()));
     StreamInfo* streams = nullptr;
     const int result = FFMpeg_AVInfo(info, &streams);

@@ -99,8 +99,7 @@ int QRKMediaPlayerWindowController::startPlay(const QString& path) {
     m_window->setWindowTitle(QFileInfo(path).fileName());
     m_currentFilename = path;
     const int request = ++m_probeRequest;
-    // Refused at once: the probe record's name holds 1023 bytes and a name is never cut.
-    if (path.toUtf8().size() >= int(sizeof(MediaInfo::filename))) {
+    if (!fitsProbeRecord(path)) { // refused at once
         probeAnswered(path, MediaInfo{}, ProbeOutcome::PathTooLong);
         return -1;
     }

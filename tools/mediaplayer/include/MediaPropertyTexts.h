@@ -37,8 +37,10 @@ template <typename Form> void showMediaPropertyTexts(Form& form, const MediaProp
 // The aspect text alone: "4 : 3" and "16 : 9" within 0.0001 of those shapes, else four decimals.
 QString aspectRatioText(double aspect);
 
-// Probes `path` into *info (zeroed first). False when the path does not fit the record's
-// 1024-byte name (it is refused, never cut) or the probe fails or finds no usable media.
+// Whether `path` fits the probe record's 1024-byte name; a longer one is refused, never cut.
+bool fitsProbeRecord(const QString& path);
+// Probes `path` into *info (zeroed first). False when the path does not fit the record or the
+// probe fails or finds no usable media.
 enum class ProbeOutcome { Ok, PathTooLong, NotMedia };
 ProbeOutcome probeMediaFile(const QString& path, MediaInfo* info);
 // The same probe on a worker (it reads the file; a slow disk never stops the GUI): `answered`
