@@ -20,14 +20,17 @@ QString elided(const QPainter& painter, const QString& text, int width) {
     return painter.fontMetrics().elidedText(text, Qt::ElideMiddle, width);
 }
 
-void paintThumbnail(QPainter& painter, const QRect& rect, const QImage& image) {
-    painter.fillRect(rect, QColor(30, 30, 30));
-    if (image.isNull())
-        return;
-    const QSize fitted = image.size().scaled(rect.size(), Qt::KeepAspectRatio);
-    QRect target(QPoint(), fitted);
+// image scaled to fit rect, centred in it.
+void paintFitted(QPainter& painter, const QRect& rect, const QImage& image) {
+    QRect target(QPoint(), image.size().scaled(rect.size(), Qt::KeepAspectRatio));
     target.moveCenter(rect.center());
     painter.drawImage(target, image);
+}
+
+void paintThumbnail(QPainter& painter, const QRect& rect, const QImage& image) {
+    painter.fillRect(rect, QColor(30, 30, 30));
+    if (!image.isNull())
+        paintFitted(painter, rect, image);
 }
 
 // The rounded frame shared by the row's pop-ups and its format button.
@@ -70,9 +73,7 @@ void TaskRowDelegate::paintFormatButton(QPainter& painter, const QRect& rect, co
     const QRect inner = rect.adjusted(3, 3, -3, -3);
     if (!image.isNull()) {
         painter.setOpacity(enabled ? 1.0 : 0.5);
-        QRect target(QPoint(), image.size().scaled(inner.size(), Qt::KeepAspectRatio));
-        target.moveCenter(inner.center());
-        painter.drawImage(target, image);
+        paintFitted(painter, inner, image);
     } else {
         // No picture for this profile: three dots, as on a button that opens a sheet.
         painter.setPen(Qt::NoPen);
