@@ -5,7 +5,6 @@ namespace qkplayer {
 void SeekDrain::reset() {
     giveUp();
     m_decidedSerial = -1;
-    m_serial = -1;
 }
 
 void SeekDrain::giveUp() {
@@ -23,11 +22,10 @@ bool SeekDrain::takeQueued(const AVPacket* packet, int serial) {
         if (const std::optional<PausedSeekTarget> target =
                 m_lookup ? m_lookup(serial) : std::nullopt) {
             m_target = *target;
-            m_serial = serial;
             m_phase = Phase::Recording;
         }
     }
-    if (m_phase != Phase::Recording || serial != m_serial)
+    if (m_phase != Phase::Recording)
         return false;
     // The input's end, or a packet without a time: no packet can be told to hold the target.
     if (!packet->data || packet->pts == AV_NOPTS_VALUE) {
@@ -72,7 +70,7 @@ bool SeekDrain::takeReplayed(AVPacket* packet, int queueSerial) {
     m_skipLastTaken = false;
     if (m_phase != Phase::Replaying)
         return false;
-    if (queueSerial != m_serial) {
+    if (queueSerial != m_decidedSerial) {
         giveUp(); // a newer seek: its flush marker is on the way
         return false;
     }

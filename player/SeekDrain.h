@@ -74,8 +74,8 @@ private:
 
     TargetLookup m_lookup;
     Phase m_phase = Phase::Idle;
-    int m_decidedSerial = -1; // the serial whose first packet was looked at
-    int m_serial = -1;        // the serial being recorded or replayed
+    // The serial whose first packet was looked at: the one recorded or replayed while not idle.
+    int m_decidedSerial = -1;
     PausedSeekTarget m_target;
     int64_t m_targetPts = AV_NOPTS_VALUE; // the target packet's pts
     bool m_droppingUpToTarget = false;    // while replaying, until a picture after the target
