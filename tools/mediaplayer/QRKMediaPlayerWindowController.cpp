@@ -140,12 +140,9 @@ bool QRKMediaPlayerWindowController::getMediaInfo(const QString& path, const Med
     const PlayerWindowSize size = playerWindowSize(
         info.width, info.height, barHeight(), titleHeight(),
         m_window->screen() ? m_window->screen()->availableGeometry().height() : 1080);
-    m_showWidth = size.showWidth;
-    m_showHeight = size.showHeight;
-    m_ratio = size.ratio;
     m_window->setAspect(0.0f, 0); // the new size first, then the constraint
-    resizeKeepingTop(m_showWidth, m_showHeight);
-    m_window->setAspect(m_ratio, barHeight());
+    resizeKeepingTop(size.showWidth, size.showHeight);
+    m_window->setAspect(size.ratio, barHeight());
     showMediaInformation(info);
     return true;
 }

@@ -62,9 +62,6 @@ public:
     void endPlay();
 
     const QString& currentFilename() const { return m_currentFilename; }
-    int showWidth() const { return m_showWidth; }
-    int showHeight() const { return m_showHeight; }
-    float ratio() const { return m_ratio; }
     bool isScreenRecorder() const { return m_isScreenRecorder; }
     void setIsScreenRecorder(bool value) { m_isScreenRecorder = value; }
     bool isConverterPlayer() const { return m_isConverterPlayer; }
@@ -114,9 +111,6 @@ private:
     QString m_currentFilename;
     QIcon img_play;
     QIcon img_pause;
-    int m_showWidth = 0;
-    int m_showHeight = 0;
-    float m_ratio = 0.0f;
     bool m_isScreenRecorder = false;
     bool m_isConverterPlayer = false;
     bool m_bMouseDown = false;
