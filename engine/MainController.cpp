@@ -2,7 +2,6 @@
 
 #include "DialogService.h"
 #include "EncodingTask.h"
-#include "ImageLookup.h"
 #include "KNXCommonMethods.h"
 #include "Log.h"
 #include "OutputTexts.h"
@@ -166,27 +165,18 @@ void MainController::stopAllConversions() {
     __atomic_store_n(const_cast<int*>(&nBreakConverting), 1, __ATOMIC_SEQ_CST);
 }
 
-void MainController::updateFileInfo(EncodingTask& task) {
-    MediaInfo info{};
-    StreamInfo* streams = nullptr;
-    const QString path = task.fullName();
-    if (!probe(path, info, &streams)) {
-        const TaskProbe refused = refusal(path, TaskProbe::Status::NotMedia);
-        platform::dialogService().runAlert(
-            {refused.alertTitle, refused.alertMessage, refused.alertButtons});
-        return;
-    }
+void MainController::updateFileInfo(EncodingTask& task, const TaskProbe& probe) {
+    const MediaInfo& info = probe.info;
     task.setMediaInfo(&info);
     task.setDbDuration(double(info.duration));
     task.setDuration(durationText(info.duration));
     task.setOutDuration(durationText(info.duration));
-    const QImage thumbnail = getThumbnailFromVideo(path);
-    task.setThumbnail(thumbnail.isNull() ? platform::imageNamed("audio") : thumbnail);
+    task.setThumbnail(probe.thumbnail);
     task.setSInResolution(QString("%1x%2").arg(info.width).arg(info.height));
     task.setSInWidth(QString::number(info.width));
     task.setSInHeight(QString::number(info.height));
     task.setDbInVideoAspectRatio(info.aspectratio);
-    FFMpeg_FreeStreamInfo(streams);
+    outputtexts::refresh(task); // the size estimate follows the duration
 }
 
 QString MainController::getMediaTagFromExplain(const QString& explain, int* mediaType) {

@@ -7,7 +7,6 @@
 #include "MainController.h"
 #include "MainThread.h"
 #include "OutputNaming.h"
-#include "OutputTexts.h"
 
 #include <QThread>
 
@@ -67,17 +66,7 @@ void TaskIntake::refreshFinished(const std::weak_ptr<EncodingTask>& weakTask,
                 {probe.alertTitle, probe.alertMessage, probe.alertButtons});
         return;
     }
-    MediaInfo info = probe.info;
-    task->setMediaInfo(&info);
-    task->setDbDuration(double(info.duration));
-    task->setDuration(MainController::durationText(info.duration));
-    task->setOutDuration(MainController::durationText(info.duration));
-    task->setThumbnail(probe.thumbnail);
-    task->setSInResolution(QStringLiteral("%1x%2").arg(info.width).arg(info.height));
-    task->setSInWidth(QString::number(info.width));
-    task->setSInHeight(QString::number(info.height));
-    task->setDbInVideoAspectRatio(info.aspectratio);
-    outputtexts::refresh(*task); // the size estimate follows the duration
+    MainController::updateFileInfo(*task, probe);
     m_list.taskChanged(task.get());
     emit taskRefreshed(task.get());
 }

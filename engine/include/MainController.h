@@ -61,9 +61,10 @@ public:
     FfmpegThread* runningThread() const { return m_runningThread.get(); }
     std::shared_ptr<FfmpegThread> runningThreadHandle() const { return m_runningThread; }
 
-    // Probes the task's file again and refreshes the task; the task is left as it was (and the
-    // user told) when the file no longer probes.
-    void updateFileInfo(EncodingTask& task);
+    // The cheap stage of reading a listed task's file again, on the GUI thread: the task takes
+    // the new information of an accepted probe (duration, picture size, thumbnail) and its
+    // output texts follow.
+    static void updateFileInfo(EncodingTask& task, const TaskProbe& probe);
 
     // A track label cut from a stream description, or empty; mediaType becomes 1 for audio and
     // 2 for subtitles (untouched otherwise).
