@@ -1,5 +1,18 @@
 #include "Profile.h"
 
+#include "libini.h"
+
+#include <QFile>
+
+QStringList profileQualities(const QString& iniPath) {
+    char names[kIniMaxSections][kIniSectionNameSize] = {};
+    const int count = GetAllSetions(QFile::encodeName(iniPath).constData(), names);
+    QStringList qualities;
+    for (int i = 0; i < count; ++i)
+        qualities << QString::fromUtf8(names[i]);
+    return qualities;
+}
+
 Profile::Profile(const Profile& other) {
     *this = other;
 }

@@ -5,7 +5,7 @@
 #include "ImageLookup.h"
 #include "KNXCommonMethods.h"
 #include "OutputTexts.h"
-#include "libini.h"
+#include "Profile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -135,13 +135,12 @@ void changeProfile(EncodingTask& task, const QString& iniFile, const QString& na
         !LoadConversionOption(quality.toUtf8().constData(), &fresh, ini.constData()) ||
         fresh.TargetType[0] == '\0') {
         // The profile has no section of that name: its own first quality.
-        char sections[kIniMaxSections][kIniSectionNameSize] = {};
-        const int count = GetAllSetions(ini.constData(), sections);
-        if (count <= 0)
+        const QStringList own = profileQualities(iniFile);
+        if (own.isEmpty())
             return;
-        quality = QString::fromUtf8(sections[0]);
+        quality = own.first();
         fresh = ConversionOption{};
-        if (!LoadConversionOption(sections[0], &fresh, ini.constData()))
+        if (!LoadConversionOption(quality.toUtf8().constData(), &fresh, ini.constData()))
             return;
     }
     keepSourceValues(fresh, *task.outputOption());

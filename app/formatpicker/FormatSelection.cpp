@@ -3,7 +3,6 @@
 #include "ImageLookup.h"
 #include "Log.h"
 #include "SettingsPlist.h"
-#include "libini.h"
 
 #include <QFile>
 
@@ -17,16 +16,6 @@ std::optional<int> toInt(const std::optional<QString>& text) {
     bool ok = false;
     const int value = text->trimmed().toInt(&ok);
     return ok ? std::optional<int>(value) : std::nullopt;
-}
-
-// Quality names of a profile INI file: its section names, at most ten, in file order.
-QStringList qualitiesOf(const QString& profileIniPath) {
-    char names[kIniMaxSections][kIniSectionNameSize] = {};
-    const int count = GetAllSetions(QFile::encodeName(profileIniPath).constData(), names);
-    QStringList qualities;
-    for (int i = 0; i < count; ++i)
-        qualities << QString::fromUtf8(names[i]);
-    return qualities;
 }
 
 } // namespace
@@ -62,7 +51,7 @@ void FormatSelection::chooseFormat(const KNXFormat& format, int index) {
     m_profile.setProfileIcon(platform::imageNamed(format.formatImageStr));
     m_profile.setProfileName(format.formatName);
     m_profile.setStrProfileIcon(format.formatImageStr);
-    m_arrayQualities = qualitiesOf(format.formatCommand);
+    m_arrayQualities = profileQualities(format.formatCommand);
     m_profile.setQualityArray(m_arrayQualities);
     if (lastQuality && m_arrayQualities.contains(*lastQuality))
         m_profile.setQuality(*lastQuality);

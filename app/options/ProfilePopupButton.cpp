@@ -4,9 +4,9 @@
 #include "ImageLookup.h"
 #include "KNXCommonMethods.h"
 #include "Localization.h"
+#include "Profile.h"
 #include "ResourcePath.h"
 #include "WizardMenu.h"
-#include "libini.h"
 
 #include <QMenu>
 #include <QPixmap>
@@ -119,9 +119,6 @@ void ProfilePopupButton::SelectOutputProfile(QAction* item) {
 QualityPopupButton::QualityPopupButton(QWidget* parent) : QComboBox(parent) {}
 
 void QualityPopupButton::initOutputQualities(const QString& iniPath) {
-    char names[kIniMaxSections][kIniSectionNameSize] = {};
-    const int count = GetAllSetions(iniPath.toUtf8().constData(), names);
     clear();
-    for (int i = 0; i < count; ++i)
-        addItem(QString::fromUtf8(names[i]));
+    addItems(profileQualities(iniPath));
 }

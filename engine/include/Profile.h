@@ -8,6 +8,10 @@
 
 #include <mutex>
 
+// The quality names of a profile INI file: its section names, at most ten, in file order; none
+// when the file cannot be read.
+QStringList profileQualities(const QString& iniPath);
+
 class Profile {
 public:
     Profile() = default;

@@ -5,7 +5,6 @@
 #include "IniFile.h"
 #include "KNXCommonMethods.h"
 #include "ResourcePath.h"
-#include "libini.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -54,11 +53,7 @@ std::shared_ptr<EncodingTask> TaskFixture::makeTask(const QString& profileFile,
     EXPECT_TRUE(
         LoadConversionOption(quality.toUtf8().constData(), &option, iniPath.toUtf8().constData()));
     std::snprintf(option.ProfileIcon, sizeof option.ProfileIcon, "%s", "format_mp4.png");
-    char names[kIniMaxSections][kIniSectionNameSize] = {};
-    const int count = GetAllSetions(iniPath.toUtf8().constData(), names);
-    QStringList qualities;
-    for (int i = 0; i < count; ++i)
-        qualities << QString::fromUtf8(names[i]);
+    const QStringList qualities = profileQualities(iniPath);
     m_profile.setIniFile(iniPath);
     m_profile.setQuality(quality);
     m_profile.setProfileName(QString::fromUtf8(option.FormatName));
