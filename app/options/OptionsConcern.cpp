@@ -36,10 +36,6 @@ OptionsConcern::OptionsConcern(QObject* parent) : QObject(parent) {}
 
 OptionsConcern::~OptionsConcern() = default;
 
-void OptionsConcern::changeOutputSettings(EncodingTask* task, QWidget* over) {
-    OptionsSettings(task, over);
-}
-
 void OptionsConcern::OptionsSettings(EncodingTask* selected, QWidget* over) {
     if (!selected)
         return;

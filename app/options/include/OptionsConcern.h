@@ -1,8 +1,8 @@
 #pragma once
 // The hub's options concern: runs the options dialog for the selected task, and its Save As
 // (name dialog, new custom profile) and Save (back into the task's profile INI). The converter
-// window calls OptionsSettings from its options button and changeOutputSettings from a task
-// row; it listens to customProfileSaved to rebuild its profile pop-ups.
+// window calls OptionsSettings from its options button; it listens to customProfileSaved to
+// rebuild its profile pop-ups.
 // The dialogs are complete types here: the inline accessors read their QPointers.
 #include "NSOptionsWindow.h"
 #include "SaveAsProfileWindow.h"
@@ -27,8 +27,6 @@ public:
     // settings; Cancel leaves it as it was; Delete deletes nothing and leaves the dialog on
     // screen.
     void OptionsSettings(EncodingTask* selected, QWidget* over);
-    // The same, reached from a task row.
-    void changeOutputSettings(EncodingTask* task, QWidget* over);
 
     // Writes the record (QualityName = the new name) as a new custom profile, with the audio
     // track map of section `sourceQuality` of the profile it came from; on success the record
