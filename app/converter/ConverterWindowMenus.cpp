@@ -47,19 +47,11 @@ void ConverterWindow::buildProfileChoice() {
     m_rowProfilePopup->hide();
     // Queued: the choice may ask the apply-to-all question, which should not run inside the
     // menu's own mouse handling.
-    connect(
-        m_rowProfilePopup, &ProfilePopupButton::profileChosen, this,
-        [this](const KNXProfileMenuRepresentedObj& chosen) {
-            applyChosenProfile(m_profileTarget, chosen.m_nsstrCommand, chosen.m_nsstrName,
-                               chosen.m_nsstrImage);
-        },
-        Qt::QueuedConnection);
+    connect(m_rowProfilePopup, &ProfilePopupButton::profileChosen, this,
+            &ConverterWindow::applyChosenProfile, Qt::QueuedConnection);
     m_formatSheet = std::make_unique<FormatSheet>(m_widget.get());
     connect(m_formatSheet.get(), &FormatSheet::profileAccepted, this,
-            [this](const KNXProfileMenuRepresentedObj& chosen) {
-                applyChosenProfile(m_profileTarget, chosen.m_nsstrCommand, chosen.m_nsstrName,
-                                   chosen.m_nsstrImage);
-            });
+            &ConverterWindow::applyChosenProfile);
 }
 
 void ConverterWindow::rebuildProfilePopups() {
@@ -68,14 +60,13 @@ void ConverterWindow::rebuildProfilePopups() {
     m_rowProfileMenuBuilt = true;
 }
 
-void ConverterWindow::applyChosenProfile(const std::weak_ptr<EncodingTask>& target,
-                                         const QString& iniFile, const QString& name,
-                                         const QString& image) {
+void ConverterWindow::applyChosenProfile(const KNXProfileMenuRepresentedObj& chosen) {
     // The task's row now, which may have moved since the menu opened; gone: nothing.
-    const auto task = target.lock();
+    const auto task = m_profileTarget.lock();
     const int row = task ? m_hub.taskList().rowOf(task.get()) : -1;
     if (row >= 0)
-        m_hub.chooseOutputProfile(row, iniFile, name, image);
+        m_hub.chooseOutputProfile(row, chosen.m_nsstrCommand, chosen.m_nsstrName,
+                                  chosen.m_nsstrImage);
 }
 
 void ConverterWindow::showRowProfileMenu(int row, QPoint globalPos) {

@@ -13,6 +13,7 @@
 class ConvertController;
 class EncodingTask;
 class FormatSheet;
+struct KNXProfileMenuRepresentedObj;
 class ProfilePopupButton;
 class QMenu;
 class QWidget;
@@ -54,8 +55,8 @@ private:
     void buildContextMenu();
     void buildProfileChoice();
     void showRowProfileMenu(int row, QPoint globalPos);
-    void applyChosenProfile(const std::weak_ptr<EncodingTask>& target, const QString& iniFile,
-                            const QString& name, const QString& image);
+    // For the task whose menu or sheet was opened (m_profileTarget).
+    void applyChosenProfile(const KNXProfileMenuRepresentedObj& chosen);
     void showRowPopup(int row, tasklist::RowPart part, QPoint globalPos);
     void showDestination(const QString& folder);
     void elideDestination();
