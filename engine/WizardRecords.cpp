@@ -5,10 +5,13 @@ namespace wizard {
 
 namespace {
 
+QString fromUtf8(std::string_view value) {
+    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
+
 QString text(const ini::IniFile& file, const std::string& section, const std::string& key) {
     const auto value = file.value(section, key);
-    return value ? QString::fromUtf8(value->data(), static_cast<qsizetype>(value->size()))
-                 : QString();
+    return value ? fromUtf8(*value) : QString();
 }
 
 std::optional<int> integer(const ini::IniFile& file, const std::string& section,
@@ -55,8 +58,7 @@ std::optional<Groups> groupsOf(const ini::IniFile& file) {
         const auto name = file.value("Groups", "Group" + index);
         const auto image = file.value("Groups", "Image" + index);
         if (name && image)
-            result.groups.push_back(
-                {i, text(file, "Groups", "Group" + index), text(file, "Groups", "Image" + index)});
+            result.groups.push_back({i, fromUtf8(*name), fromUtf8(*image)});
     }
     return result;
 }
